@@ -1,0 +1,298 @@
+#include "core/Engine.h"
+
+#include "audio/OpenALDevice.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/SharedResources.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+#include "platform/Platform.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+#include <iostream>
+#include <limits>
+#include <sstream>
+
+namespace vesk {
+
+Configuration config;
+std::string title;
+GLFWwindow* window = nullptr;
+GLFWmonitor* monitor = nullptr;
+FT_Library freetypeLibrary = nullptr;
+int cursorMode = GLFW_CURSOR_DISABLED;
+bool focused = true;
+float masterGain = 1.0f;
+std::map<std::string, float> categoricalGain = {{"other", 1.0f}, {"music", 1.0f}, {"sfx", 1.0f}, {"voice", 1.0f}};
+bool headsetActive = false;
+HeadsetDescription headsetDescription;
+Step step;
+bool drawTransformIndicators = false;
+
+namespace {
+HeadsetSession* headsetHandle = nullptr;
+
+void errorCallback(int, const char* description) {
+	// One line per message, like the log; GLFW's own text is passed on unchanged.
+	std::fputs(description, stderr);
+	std::fputc('\n', stderr);
+}
+}
+
+int clampMonitorIndex(int configured, int count) {
+	return configured > count - 1 ? count - 1 : configured;
+}
+
+const GLFWvidmode* chooseFullscreenMode(const GLFWvidmode* modes, int count, int width, int height) {
+	const GLFWvidmode* chosen = nullptr;
+	long long smallest = std::numeric_limits<long long>::max();
+	for (int i = 0; i < count; ++i) {
+		const long long difference =
+		    (static_cast<long long>(width) + height) - (static_cast<long long>(modes[i].width) + modes[i].height);
+		if (difference < smallest) {
+			smallest = difference;
+			chosen = &modes[i];
+		}
+	}
+	return chosen;
+}
+
+Configuration::Resolution ninetyPercentOf(int monitorWidth, int monitorHeight) {
+	return {static_cast<int>(monitorWidth * 0.9), static_cast<int>(monitorHeight * 0.9)};
+}
+
+void keyCallback(GLFWwindow*, int key, int, int action, int mods) {
+	Keyboard& keyboard = Keyboard::getInstance();
+	keyboard.shift = (mods & GLFW_MOD_SHIFT) != 0;
+	keyboard.control = (mods & GLFW_MOD_CONTROL) != 0;
+	keyboard.alt = (mods & GLFW_MOD_ALT) != 0;
+	keyboard.super = (mods & GLFW_MOD_SUPER) != 0;
+	if (action == GLFW_PRESS) {
+		keyboard.keyDownListener(key);
+	} else if (action == GLFW_RELEASE) {
+		keyboard.keyUpListener(key);
+	}
+}
+
+void mouseButtonCallback(GLFWwindow*, int button, int action, int) {
+	Mouse& mouse = Mouse::getInstance();
+	if (action == GLFW_PRESS) {
+		mouse.mouseDownListener(button);
+	} else if (action == GLFW_RELEASE) {
+		mouse.mouseUpListener(button);
+	}
+}
+
+void cursorPositionCallback(GLFWwindow* w, double x, double y) {
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(w, &width, &height);
+	Mouse::getInstance().mousePositionListener(x, height - y);
+}
+
+void scrollCallback(GLFWwindow*, double, double yOffset) {
+	Mouse::getInstance().mouseWheelListener(yOffset);
+}
+
+void installInputCallbacks(GLFWwindow* w) {
+	glfwSetKeyCallback(w, keyCallback);
+	glfwSetMouseButtonCallback(w, mouseButtonCallback);
+	glfwSetCursorPosCallback(w, cursorPositionCallback);
+	glfwSetScrollCallback(w, scrollCallback);
+}
+
+void removeInputCallbacks(GLFWwindow* w) {
+	glfwSetKeyCallback(w, nullptr);
+	glfwSetMouseButtonCallback(w, nullptr);
+	glfwSetCursorPosCallback(w, nullptr);
+	glfwSetScrollCallback(w, nullptr);
+}
+
+void focusCallback(GLFWwindow* w, int isFocused) {
+	std::ostringstream message;
+	message << static_cast<const void*>(w) << " focused: " << isFocused;
+	Log::info(message.str());
+	if (isFocused) {
+		// Input comes back with the first click inside the window, which is swallowed so
+		// that clicking the window to focus it does not also act in the game.
+		glfwSetMouseButtonCallback(w, waitForClick);
+		return;
+	}
+	focused = false;
+	glfwSetInputMode(w, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+	removeInputCallbacks(w);
+	Mouse::getInstance().active = false;
+}
+
+void waitForClick(GLFWwindow* w, int, int, int) {
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(w, &width, &height);
+	double x = 0.0;
+	double y = 0.0;
+	glfwGetCursorPos(w, &x, &y);
+	if (insideClientArea(x, y, width, height)) {
+		regainFocus(w);
+	}
+}
+
+bool insideClientArea(double x, double y, int width, int height) {
+	return x >= 0.0 && x <= width && y >= 0.0 && y <= height;
+}
+
+void regainFocus(GLFWwindow* w) {
+	focused = true;
+	glfwSetInputMode(w, GLFW_CURSOR, cursorMode);
+	installInputCallbacks(w);
+	Mouse::getInstance().active = true;
+}
+
+GLFWwindow* initWindow() {
+	int width = config.resolution.x;
+	int height = config.resolution.y;
+	bool fullscreen = false;
+	if (headsetActive) {
+		width = headsetDescription.Resolution.w;
+		height = headsetDescription.Resolution.h;
+	} else if (config.fullscreen) {
+		int count = 0;
+		const GLFWvidmode* modes = glfwGetVideoModes(monitor, &count);
+		if (const GLFWvidmode* mode = chooseFullscreenMode(modes, count, width, height)) {
+			width = mode->width;
+			height = mode->height;
+		}
+		fullscreen = true;
+	}
+
+	GLFWwindow* created = glfwCreateWindow(width, height, title.c_str(), fullscreen ? monitor : nullptr, nullptr);
+	if (created == nullptr) {
+		glfwTerminate();
+		Log::error("some sort of window error?");
+		return nullptr;
+	}
+	if (!fullscreen) {
+		int monitorX = 0;
+		int monitorY = 0;
+		glfwGetMonitorPos(monitor, &monitorX, &monitorY);
+		if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
+			glfwSetWindowPos(created, monitorX + (mode->width - width) / 2, monitorY + (mode->height - height) / 2);
+		}
+	}
+	glfwSetInputMode(created, GLFW_CURSOR, cursorMode);
+	installInputCallbacks(created);
+	glfwSetWindowFocusCallback(created, focusCallback);
+	return created;
+}
+
+void initialize() {
+	platform::createFolder("data");
+	platform::createFolder("data/screenshots");
+	platform::createFolder("data/images");
+
+	config.load("data/config.json");
+	title = config.title;
+
+	if (config.useLibOVR) {
+		ovr_Initialize(nullptr);
+		headsetHandle = new HeadsetSession(nullptr);
+		ovr_Create(headsetHandle);
+		headsetDescription = ovr_GetHmdDesc(*headsetHandle);
+		headsetActive = headsetDescription.Type != 0;
+	}
+
+	glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+	glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+	glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+	glfwSetErrorCallback(errorCallback);
+	if (!glfwInit()) {
+		throw EngineStop("GLFW could not be initialised");
+	}
+
+	if (config.resolution.x == 0 && config.resolution.y == 0) {
+		const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
+		if (mode != nullptr) {
+			config.resolution = ninetyPercentOf(mode->width, mode->height);
+		}
+	}
+
+	seedRandom(config.rngSeed);
+
+	for (const auto& [category, value] : config.gain) {
+		if (category == "master") {
+			masterGain = value;
+		} else {
+			categoricalGain[category] = value;
+		}
+	}
+
+	int monitorCount = 0;
+	GLFWmonitor** monitors = glfwGetMonitors(&monitorCount);
+	if (monitors == nullptr || monitorCount == 0) {
+		Log::error("monitor error");
+		return;
+	}
+	config.monitor = clampMonitorIndex(config.monitor, monitorCount);
+	// A negative index would read before the list; such a setting means the first monitor.
+	monitor = monitors[config.monitor < 0 ? 0 : config.monitor];
+
+	window = initWindow();
+	glfwMakeContextCurrent(window);
+
+	glewExperimental = GL_TRUE;
+	const GLenum glewStatus = glewInit();
+	if (glewStatus != GLEW_OK) {
+		std::cerr << "ERROR: " << reinterpret_cast<const char*>(glewGetErrorString(glewStatus)) << '\n';
+		Log::error("GLEW could not be initialised");
+		return;
+	}
+	// GLEW's experimental loader can leave a harmless GL_INVALID_ENUM behind on core contexts.
+	glGetError();
+
+	if (FT_Init_FreeType(&freetypeLibrary) != 0) {
+		std::cerr << "Couldn't initialize FreeType library\n";
+		Log::error("Couldn't initialize FreeType library");
+		return;
+	}
+
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(window, &width, &height);
+	glfwSetCursorPos(window, width / 2, height / 2);
+
+	Log::info("*** Vesk Initialization ***");
+}
+
+void destruct() {
+	releaseSharedResources();
+
+	if (window != nullptr) {
+		removeInputCallbacks(window);
+		glfwSetWindowFocusCallback(window, nullptr);
+		glfwDestroyWindow(window);
+		window = nullptr;
+	}
+	glfwTerminate();
+
+	if (headsetActive) {
+		ovr_Destroy(*headsetHandle);
+		ovr_Shutdown();
+		headsetActive = false;
+	}
+	delete headsetHandle;
+	headsetHandle = nullptr;
+
+	if (freetypeLibrary != nullptr) {
+		FT_Done_FreeType(freetypeLibrary);
+		freetypeLibrary = nullptr;
+	}
+	closeOpenAl();
+
+	Log::info("*** Vesk Destruction ***");
+}
+
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/Configuration.h"
+#include "core/Step.h"
+#include "platform/Headset.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct GLFWwindow;
+struct GLFWmonitor;
+struct GLFWvidmode;
+typedef struct FT_LibraryRec_* FT_Library;
+
+/// Engine-wide state and the engine's lifecycle: start-up, the window and its input
+/// callbacks, shutdown. Everything lives from `initialize` to `destruct`, on the main thread.
+namespace vesk {
+
+extern Configuration config;
+extern std::string title;
+/// The one window; replaced when the game toggles full screen.
+extern GLFWwindow* window;
+extern GLFWmonitor* monitor;
+extern FT_Library freetypeLibrary;
+/// GLFW cursor mode applied to the window; the mouse reads it on every cursor event.
+extern int cursorMode;
+/// The window has focus and the input callbacks are installed.
+extern bool focused;
+extern float masterGain;
+extern std::map<std::string, float> categoricalGain;
+extern bool headsetActive;
+extern HeadsetDescription headsetDescription;
+/// The frame record, advanced once per frame by the game loop.
+extern Step step;
+/// Every transform draws its axis lines (a debugging aid).
+extern bool drawTransformIndicators;
+
+/// Engine start-up; must run before any GL, FreeType or GLFW use. Stops (throws
+/// `EngineStop`) on a failure it cannot run past.
+void initialize();
+/// Creates the window for the current configuration and installs the input callbacks.
+GLFWwindow* initWindow();
+/// Engine shutdown, in the reverse order of start-up.
+void destruct();
+
+/// Index of the monitor to use: at most count - 1; a negative value is left as it is.
+int clampMonitorIndex(int configured, int count);
+/// The video mode a full-screen window takes for a configured size: the first mode that
+/// minimises (width + height) - (mode width + mode height) as a signed difference, so the
+/// largest mode wins over any smaller one. Null for an empty list.
+const GLFWvidmode* chooseFullscreenMode(const GLFWvidmode* modes, int count, int width, int height);
+/// 90 % of a monitor's size, truncated, the window size used when none is configured.
+Configuration::Resolution ninetyPercentOf(int monitorWidth, int monitorHeight);
+
+/// Input callbacks, installed by `initWindow`; they only forward to Keyboard and Mouse.
+void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
+void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
+void cursorPositionCallback(GLFWwindow* window, double x, double y);
+void scrollCallback(GLFWwindow* window, double xOffset, double yOffset);
+/// Losing focus turns input off; regaining it waits for a click inside the client area.
+void focusCallback(GLFWwindow* window, int isFocused);
+/// Installed as the mouse-button callback after focus returns; the click is swallowed.
+void waitForClick(GLFWwindow* window, int button, int action, int mods);
+/// The client area including its edges, in window coordinates.
+bool insideClientArea(double x, double y, int width, int height);
+/// Turns input back on: callbacks, cursor mode, mouse tracking.
+void regainFocus(GLFWwindow* window);
+void installInputCallbacks(GLFWwindow* window);
+void removeInputCallbacks(GLFWwindow* window);
+
+}

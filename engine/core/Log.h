@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+/// Thrown when the log is told to stop the program (an error with `throwOnError`, a warning
+/// with `throwOnWarning`). The entry point catches it, prints the message and exits with 1;
+/// tests observe a stop as this exception.
+class EngineStop : public std::runtime_error {
+public:
+	explicit EngineStop(const std::string& message) : std::runtime_error(message) {}
+};
+
+/// The engine's one log sink. Messages are finished strings; each becomes one line on
+/// standard error prefixed with its level, unless a test has installed its own sink.
+class Log final {
+public:
+	enum class Level { Info, Warning, Error };
+	using Sink = std::function<void(Level, const std::string&)>;
+
+	static void info(const std::string& message);
+	static void warn(const std::string& message);
+	static void error(const std::string& message);
+
+	/// Replaces where messages go; an empty sink restores standard error. Returns the old sink.
+	static Sink setSink(Sink sink);
+
+	static bool throwOnWarning;
+	static bool throwOnError;
+
+private:
+	static void write(Level level, const std::string& message);
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/Node.h"
+
+/// A node that owns GPU or audio objects. `load` creates them and `unload` releases them, so
+/// everything can be dropped and rebuilt at any frame boundary (the full-screen toggle).
+/// Overrides do their own work first and call the base last.
+class NodeLoadable : public virtual Node {
+public:
+	NodeLoadable() { nodeType |= LOADABLE; }
+	virtual void load() { loaded = true; }
+	virtual void unload() { loaded = false; }
+
+	bool loaded = false;
+};

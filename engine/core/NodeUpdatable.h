@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/Node.h"
+
+class Step;
+
+/// A node that advances once per frame.
+class NodeUpdatable : public virtual Node {
+public:
+	NodeUpdatable() { nodeType |= UPDATABLE; }
+	virtual void update(Step* step) = 0;
+};

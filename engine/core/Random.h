@@ -1,0 +1,25 @@
+#pragma once
+
+/// The engine's random source: Knuth's lagged-Fibonacci generator `ran_array` (TAOCP vol. 2,
+/// section 3.6), used so that a seed from the configuration reproduces a whole game.
+/// Every draw runs a full 1009-entry buffer and keeps its first entry r, 0 <= r < 2^30.
+namespace vesk {
+
+void seedRandom(int seed);
+/// min + (max - min) * r / 2^30, in [min, max).
+float randomFloat(float min, float max);
+/// min + r mod (max - min + 1); both ends inclusive.
+int randomInt(int min, int max);
+/// Draws since the last seeding.
+int randomCallCount();
+
+namespace knuth {
+constexpr int KK = 100;
+constexpr int LL = 37;
+constexpr long MM = 1L << 30;
+/// The generator itself, exposed for its published self-check.
+void ran_start(long seed);
+void ran_array(long aa[], int n);
+}
+
+}

@@ -1,0 +1,247 @@
+#include "core/Transform.h"
+
+#include "core/Log.h"
+#include "core/MatrixStack.h"
+#include "core/NodeResource.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+Transform::Transform() = default;
+
+Transform::~Transform() {
+	// Last to first, so a child's destructor never sees a sibling list that moved under it.
+	while (!children.empty()) {
+		NodeChild* child = children.back();
+		children.pop_back();
+		if (auto* resource = dynamic_cast<NodeResource*>(child)) {
+			resource->decrementAndDelete();
+		} else {
+			delete child;
+		}
+	}
+}
+
+void Transform::checkNotAncestor(NodeChild* child) const {
+	auto* childTransform = dynamic_cast<Transform*>(child);
+	if (childTransform != nullptr && hasAncestor(childTransform)) {
+		Log::error("Cannot parent a node to one of it's ancestors");
+	}
+}
+
+Transform* Transform::addChild(NodeChild* child, bool underNewTransform) {
+	checkNotAncestor(child);
+	if (underNewTransform) {
+		auto* wrapper = new Transform();
+		wrapper->addChild(child, false);
+		children.push_back(wrapper);
+		wrapper->addParent(this);
+		return wrapper;
+	}
+	removeChild(child);
+	children.push_back(child);
+	child->addParent(this);
+	return nullptr;
+}
+
+Transform* Transform::insertChildAt(NodeChild* child, int index, bool underNewTransform) {
+	checkNotAncestor(child);
+	if (index < 0) {
+		index += static_cast<int>(children.size());
+	}
+	// Removing an earlier occurrence can shorten the list; never insert past its end.
+	auto position = [this, index]() {
+		return children.begin() + std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(children.size()));
+	};
+	if (underNewTransform) {
+		auto* wrapper = new Transform();
+		wrapper->addChild(child, false);
+		children.insert(position(), wrapper);
+		wrapper->addParent(this);
+		return wrapper;
+	}
+	removeChild(child);
+	children.insert(position(), child);
+	child->addParent(this);
+	return nullptr;
+}
+
+void Transform::removeChildAtIndex(unsigned int index) {
+	NodeChild* child = children.at(index);
+	children.erase(children.begin() + index);
+	child->removeParent(this);
+}
+
+int Transform::removeChild(NodeChild* child) {
+	for (int i = static_cast<int>(children.size()) - 1; i >= 0; --i) {
+		if (children[i] == child) {
+			children.erase(children.begin() + i);
+			child->removeParent(this);
+			return i;
+		}
+	}
+	return -1;
+}
+
+bool Transform::hasChild(const NodeChild* child) const {
+	if (child == nullptr) {
+		return false;
+	}
+	return std::find(children.begin(), children.end(), child) != children.end();
+}
+
+bool Transform::hasDescendant(const NodeChild* child) const {
+	if (child == nullptr) {
+		return false;
+	}
+	for (NodeChild* c : children) {
+		if (c == child) {
+			return true;
+		}
+		if (auto* t = dynamic_cast<Transform*>(c); t != nullptr && t->hasDescendant(child)) {
+			return true;
+		}
+	}
+	return false;
+}
+
+void Transform::addParent(Transform* parent) {
+	if (!parents.empty()) {
+		Log::error("Transform should never have more than one parent");
+		return;
+	}
+	parents.push_back(parent);
+	makeCumulativeModelMatrixDirty();
+}
+
+void Transform::makeCumulativeModelMatrixDirty() {
+	if (cumulativeModelMatrixDirty) {
+		return;
+	}
+	cumulativeModelMatrixDirty = true;
+	for (NodeChild* child : children) {
+		child->makeCumulativeModelMatrixDirty();
+	}
+}
+
+void Transform::printHierarchy(unsigned int depth, bool last, std::vector<unsigned int> openLevels) {
+	printHierarchyLine(depth, last, openLevels);
+	if (!last) {
+		openLevels.push_back(depth);
+	}
+	for (std::size_t i = 0; i < children.size(); ++i) {
+		children[i]->printHierarchy(depth + 1, i + 1 == children.size(), openLevels);
+	}
+}
+
+void Transform::load() {
+	for (NodeChild* child : children) {
+		if (auto* loadable = dynamic_cast<NodeLoadable*>(child)) {
+			loadable->load();
+		}
+	}
+	NodeLoadable::load();
+}
+
+void Transform::unload() {
+	for (NodeChild* child : children) {
+		if (auto* loadable = dynamic_cast<NodeLoadable*>(child)) {
+			loadable->unload();
+		}
+	}
+	NodeLoadable::unload();
+}
+
+void Transform::update(Step* step) {
+	for (NodeChild* child : children) {
+		if (auto* updatable = dynamic_cast<NodeUpdatable*>(child)) {
+			updatable->update(step);
+		}
+	}
+}
+
+void Transform::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
+	if (!visible) {
+		return;
+	}
+	matrixStack->pushMatrix();
+	if (!isIdentity) {
+		matrixStack->applyMatrix(getModelMatrix());
+	}
+	for (NodeChild* child : children) {
+		if (auto* renderable = dynamic_cast<NodeRenderable*>(child)) {
+			renderable->render(matrixStack, renderOptions);
+		}
+	}
+	matrixStack->popMatrix();
+}
+
+void Transform::markTransformChanged() {
+	modelDirty = true;
+	isIdentity = false;
+	makeCumulativeModelMatrixDirty();
+}
+
+void Transform::translate(float x, float y, float z, bool relative) {
+	translate(glm::vec3(x, y, z), relative);
+}
+
+void Transform::translate(const glm::vec3& v, bool relative) {
+	translationVector = relative ? translationVector + v : v;
+	translationDirty = true;
+	markTransformChanged();
+}
+
+void Transform::scale(float x, float y, float z) {
+	scale(glm::vec3(x, y, z));
+}
+
+void Transform::scale(const glm::vec3& v) {
+	scaleVector = v;
+	scaleDirty = true;
+	orientationScaleDirty = true;
+	markTransformChanged();
+}
+
+void Transform::setOrientation(const glm::quat& q) {
+	orientation = q;
+	orientationDirty = true;
+	orientationScaleDirty = true;
+	markTransformChanged();
+}
+
+const glm::mat4& Transform::getModelMatrix() {
+	if (modelDirty) {
+		if (translationDirty) {
+			translationMatrix = glm::translate(glm::mat4(1.0f), translationVector);
+			translationDirty = false;
+		}
+		if (orientationScaleDirty) {
+			if (orientationDirty) {
+				orientationMatrix = glm::mat4_cast(orientation);
+				orientationDirty = false;
+			}
+			if (scaleDirty) {
+				scaleMatrix = glm::scale(glm::mat4(1.0f), scaleVector);
+				scaleDirty = false;
+			}
+			orientationScaleMatrix = orientationMatrix * scaleMatrix;
+			orientationScaleDirty = false;
+		}
+		modelMatrix = translationMatrix * orientationScaleMatrix;
+		modelDirty = false;
+	}
+	return modelMatrix;
+}
+
+const glm::mat4& Transform::getCumulativeModelMatrix() {
+	if (parents.empty()) {
+		return getModelMatrix();
+	}
+	if (cumulativeModelMatrixDirty) {
+		cumulativeModelMatrix = parents.front()->getCumulativeModelMatrix() * getModelMatrix();
+		cumulativeModelMatrixDirty = false;
+	}
+	return cumulativeModelMatrix;
+}

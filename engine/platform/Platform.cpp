@@ -1,0 +1,45 @@
+#include "platform/Platform.h"
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+// Asks hybrid-graphics drivers to run the program on the discrete GPU.
+extern "C" {
+__attribute__((visibility("default"), used)) std::uint32_t NvOptimusEnablement = 1;
+}
+
+namespace platform {
+namespace {
+volatile std::sig_atomic_t terminationFlag = 0;
+
+extern "C" void onTerminationSignal(int) {
+	terminationFlag = 1;
+}
+}
+
+bool createFolder(const std::string& path) {
+	std::error_code error;
+	std::filesystem::create_directory(path, error);
+	return std::filesystem::is_directory(path, error);
+}
+
+void installTerminationHandlers() {
+	std::signal(SIGINT, onTerminationSignal);
+	std::signal(SIGTERM, onTerminationSignal);
+}
+
+bool terminationRequested() {
+	return terminationFlag != 0;
+}
+
+void clearTerminationRequest() {
+	terminationFlag = 0;
+}
+
+unsigned int gpuHint() {
+	return NvOptimusEnablement;
+}
+
+}

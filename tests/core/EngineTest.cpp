@@ -1,0 +1,185 @@
+#include "core/Engine.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+
+#include "support/GlContext.h"
+#include "support/LogCapture.h"
+#include "support/TempWorkDir.h"
+
+#include <GLFW/glfw3.h>
+
+#include <filesystem>
+#include <sstream>
+
+using namespace vesk;
+
+TEST(EngineStartup, MonitorIndexIsClampedToTheLastMonitor) {
+	struct Case {
+		int configured, count, expected;
+	};
+	const Case cases[] = {{0, 1, 0}, {3, 2, 1}, {1, 2, 1}, {5, 1, 0}, {-1, 2, -1}};
+	for (const Case& c : cases) {
+		EXPECT_EQ(clampMonitorIndex(c.configured, c.count), c.expected) << c.configured << " of " << c.count;
+	}
+}
+
+TEST(EngineStartup, FullScreenTakesTheLargestModeAtOrAboveTheConfiguredSize) {
+	auto mode = [](int w, int h) {
+		GLFWvidmode m{};
+		m.width = w;
+		m.height = h;
+		return m;
+	};
+	struct Case {
+		const char* name;
+		std::vector<GLFWvidmode> modes;
+		int width, height, expectedWidth;
+	};
+	const Case cases[] = {
+	    {"larger modes only", {mode(800, 600), mode(1920, 1080)}, 640, 480, 1920},
+	    {"exact and larger", {mode(640, 480), mode(1024, 768)}, 640, 480, 1024},
+	    {"smaller modes only", {mode(320, 240), mode(640, 480)}, 1920, 1080, 640},
+	    {"first of equal sums wins", {mode(800, 600), mode(600, 800)}, 100, 100, 800},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		const GLFWvidmode* chosen =
+		    chooseFullscreenMode(c.modes.data(), static_cast<int>(c.modes.size()), c.width, c.height);
+		ASSERT_NE(chosen, nullptr);
+		EXPECT_EQ(chosen->width, c.expectedWidth);
+	}
+	EXPECT_EQ(chooseFullscreenMode(nullptr, 0, 640, 480), nullptr);
+}
+
+TEST(EngineStartup, UnsetResolutionIsNinetyPercentOfTheMonitor) {
+	const Configuration::Resolution r = ninetyPercentOf(1920, 1080);
+	EXPECT_EQ(r.x, 1728);
+	EXPECT_EQ(r.y, 972);
+	EXPECT_EQ(ninetyPercentOf(1366, 768).x, 1229);
+}
+
+TEST(InputCallbacks, KeysAndModifiersReachTheKeyboardButRepeatsDoNot) {
+	Keyboard& keyboard = Keyboard::getInstance();
+	keyCallback(nullptr, GLFW_KEY_A, 0, GLFW_PRESS, GLFW_MOD_SHIFT | GLFW_MOD_ALT);
+	EXPECT_TRUE(keyboard.keyJustDown(GLFW_KEY_A));
+	EXPECT_TRUE(keyboard.shift);
+	EXPECT_TRUE(keyboard.alt);
+	EXPECT_FALSE(keyboard.control);
+	keyboard.update(nullptr);
+	keyCallback(nullptr, GLFW_KEY_A, 0, GLFW_REPEAT, GLFW_MOD_CONTROL);
+	EXPECT_FALSE(keyboard.keyJustDown(GLFW_KEY_A));
+	EXPECT_TRUE(keyboard.control);
+	keyCallback(nullptr, GLFW_KEY_A, 0, GLFW_RELEASE, 0);
+	EXPECT_TRUE(keyboard.keyJustUp(GLFW_KEY_A));
+	EXPECT_FALSE(keyboard.keyDown(GLFW_KEY_A));
+}
+
+TEST(InputCallbacks, ScrollDeliversOnlyTheVerticalOffset) {
+	Mouse& mouse = Mouse::getInstance();
+	scrollCallback(nullptr, 3.0, 0.0);
+	EXPECT_EQ(mouse.wheelDelta, 0.0);
+	scrollCallback(nullptr, 1.0, -2.0);
+	EXPECT_EQ(mouse.wheelDelta, -2.0);
+}
+
+class FocusTest : public GlTest {
+protected:
+	GLFWwindow* w = nullptr;
+	LogCapture log;
+	void SetUp() override {
+		GlTest::SetUp();
+		w = sharedGlWindow();
+		installInputCallbacks(w);
+		focused = true;
+		Mouse::getInstance().active = true;
+	}
+	bool inputInstalled() {
+		GLFWkeyfun key = glfwSetKeyCallback(w, nullptr);
+		glfwSetKeyCallback(w, key);
+		return key == keyCallback;
+	}
+	GLFWmousebuttonfun buttonCallback() {
+		GLFWmousebuttonfun button = glfwSetMouseButtonCallback(w, nullptr);
+		glfwSetMouseButtonCallback(w, button);
+		return button;
+	}
+};
+
+TEST_F(FocusTest, LosingFocusTurnsInputOffUntilAClickInside) {
+	focusCallback(w, GLFW_FALSE);
+	EXPECT_FALSE(focused);
+	EXPECT_FALSE(Mouse::getInstance().active);
+	EXPECT_FALSE(inputInstalled());
+	EXPECT_EQ(buttonCallback(), nullptr);
+
+	focusCallback(w, GLFW_TRUE);
+	EXPECT_FALSE(focused);
+	EXPECT_EQ(buttonCallback(), waitForClick);
+	std::ostringstream handle;
+	handle << static_cast<const void*>(w);
+	EXPECT_TRUE(log.contains(handle.str() + " focused: 0"));
+	EXPECT_TRUE(log.contains(handle.str() + " focused: 1"));
+
+	Mouse::getInstance().justPressedButtons.clear();
+	regainFocus(w);
+	EXPECT_TRUE(focused);
+	EXPECT_TRUE(Mouse::getInstance().active);
+	EXPECT_TRUE(inputInstalled());
+	EXPECT_EQ(buttonCallback(), mouseButtonCallback);
+	EXPECT_TRUE(Mouse::getInstance().justPressedButtons.empty()) << "the focusing click is swallowed";
+}
+
+TEST(InputCallbacks, OnlyAClickInsideTheClientAreaOrOnItsEdgeCounts) {
+	struct Case {
+		double x, y;
+		bool inside;
+	};
+	const Case cases[] = {{0, 0, true},   {100, 50, true},   {50, 25, true},  {-0.5, 10, false},
+	                      {100.5, 10, false}, {10, -1, false}, {10, 50.1, false}};
+	for (const Case& c : cases) {
+		EXPECT_EQ(insideClientArea(c.x, c.y, 100, 50), c.inside) << c.x << ", " << c.y;
+	}
+}
+
+TEST(EngineLifecycle, StartsWithDefaultsAndShutsDownInOrder) {
+	TempWorkDir dir;
+	LogCapture log;
+	StopOnError stop;
+	initialize();
+
+	namespace fs = std::filesystem;
+	EXPECT_TRUE(fs::is_directory("data/screenshots"));
+	EXPECT_TRUE(fs::is_directory("data/images"));
+	EXPECT_TRUE(fs::exists("data/config.json"));
+
+	const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(window, &width, &height);
+	EXPECT_EQ(width, static_cast<int>(mode->width * 0.9));
+	EXPECT_EQ(height, static_cast<int>(mode->height * 0.9));
+	EXPECT_EQ(title, "Untitled");
+	EXPECT_NE(freetypeLibrary, nullptr);
+	EXPECT_TRUE(log.contains("Seeded RNG with: 0"));
+	EXPECT_EQ(log.messages.back().second, "*** Vesk Initialization ***");
+
+	destruct();
+	EXPECT_EQ(window, nullptr);
+	EXPECT_EQ(freetypeLibrary, nullptr);
+	EXPECT_EQ(log.messages.back().second, "*** Vesk Destruction ***");
+}
+
+TEST(EngineLifecycle, GainsFromTheConfigurationReachTheAudioState) {
+	TempWorkDir dir;
+	dir.write("data/config.json", R"({"gain": {"master": 0.25, "music": 0.5, "ambient": 0.1}, "useLibOVR": true})");
+	LogCapture log;
+	StopOnError stop;
+	initialize();
+	EXPECT_FLOAT_EQ(masterGain, 0.25f);
+	EXPECT_FLOAT_EQ(categoricalGain.at("music"), 0.5f);
+	EXPECT_FLOAT_EQ(categoricalGain.at("ambient"), 0.1f);
+	EXPECT_FLOAT_EQ(categoricalGain.at("sfx"), 1.0f);
+	EXPECT_EQ(categoricalGain.count("master"), 0u);
+	EXPECT_FALSE(headsetActive) << "no headset runtime on this platform";
+	destruct();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+
+/// Runs a program in a given working folder and collects its standard error, for tests that
+/// check what the real executable says and how it ends.
+class ChildProcess {
+public:
+	ChildProcess(const std::filesystem::path& program, const std::filesystem::path& workingDir);
+	~ChildProcess();
+	ChildProcess(const ChildProcess&) = delete;
+	ChildProcess& operator=(const ChildProcess&) = delete;
+
+	/// Reads standard error until it contains the text or the time runs out.
+	bool waitForOutput(const std::string& text, std::chrono::seconds timeout);
+	void signal(int signalNumber);
+	/// Waits for the end; the exit status, or 128 + signal number when a signal ended it,
+	/// or -1 after a timeout (the program is then killed).
+	int wait(std::chrono::seconds timeout);
+	const std::string& output() const { return errorText; }
+
+private:
+	pid_t pid = -1;
+	int errorPipe = -1;
+	std::string errorText;
+	void drain(int timeoutMs);
+};
