@@ -25,11 +25,13 @@ std::string upperCase(std::string text) {
 	               [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
 	return text;
 }
+} // namespace
+
+Event::Event(const char* tag) : tag(tag) {
 }
 
-Event::Event(const char* tag) : tag(tag) {}
-
-Event::Event(const std::string& tag) : tag(tag) {}
+Event::Event(const std::string& tag) : tag(tag) {
+}
 
 Event::Event(const Json::Value& json) {
 	const Json::Value& type = memberOf(json, "type");
@@ -113,4 +115,4 @@ std::string Event::getStringArg(const std::string& name) const {
 	return found != stringArgs.end() ? found->second : std::string();
 }
 
-}
+} // namespace vesk

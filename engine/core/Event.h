@@ -49,4 +49,4 @@ private:
 	void readArgument(const std::string& name, const Json::Value& argument);
 };
 
-}
+} // namespace vesk

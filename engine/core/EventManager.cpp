@@ -12,7 +12,7 @@ bool eraseOne(std::vector<EventManager*>& list, const EventManager* manager) {
 	list.erase(found);
 	return true;
 }
-}
+} // namespace
 
 EventManager::~EventManager() {
 	for (EventManager* parent : parents) {
@@ -99,4 +99,4 @@ bool EventManager::forwardsTo(const EventManager* other) const {
 	return false;
 }
 
-}
+} // namespace vesk

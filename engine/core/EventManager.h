@@ -56,4 +56,4 @@ public:
 	std::map<std::string, std::vector<EventListener>> listeners;
 };
 
-}
+} // namespace vesk

@@ -28,7 +28,7 @@ struct Recorder {
 		return [this, who](vesk::Event* event) { calls.push_back(event->tag + "@" + who); };
 	}
 };
-}
+} // namespace
 
 TEST(Event, ReadsArgumentsFromJson) {
 	struct Case {
@@ -164,9 +164,7 @@ TEST(EventManager, EventsQueuedByListenersAreDispatchedInTheSameUpdate) {
 TEST(EventManager, ListenersAddedDuringDispatchWaitForTheNextEvent) {
 	vesk::EventManager manager;
 	int late = 0;
-	manager.addEventListener("e", [&](vesk::Event*) {
-		manager.addEventListener("e", [&](vesk::Event*) { ++late; });
-	});
+	manager.addEventListener("e", [&](vesk::Event*) { manager.addEventListener("e", [&](vesk::Event*) { ++late; }); });
 	vesk::Event event("e");
 	manager.handleEvent(&event);
 	EXPECT_EQ(late, 0);

@@ -14,8 +14,8 @@ namespace {
 struct Watched {
 	explicit Watched(double target, bool listenToProgress = true)
 	    : timeout(target, [this](vesk::Event*) { log.push_back("complete@" + std::to_string(updates)); }) {
-		timeout.eventManager->addEventListener("start",
-		                                       [this](vesk::Event*) { log.push_back("start@" + std::to_string(updates)); });
+		timeout.eventManager->addEventListener(
+		    "start", [this](vesk::Event*) { log.push_back("start@" + std::to_string(updates)); });
 		if (listenToProgress) {
 			timeout.eventManager->addEventListener("progress", [this](vesk::Event* event) {
 				progress.push_back(event->getFloatArg("progress"));
@@ -37,7 +37,7 @@ struct Watched {
 	std::vector<std::string> log;
 	std::vector<float> progress;
 };
-}
+} // namespace
 
 TEST(Timeout, ReportsStartProgressAndCompleteOneUpdateAfterRaisingThem) {
 	Watched w(0.5);
