@@ -6,6 +6,7 @@
 #include "core/Transform.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "render/Camera.h"
 
 #include <GL/glew.h>
 
@@ -45,8 +46,11 @@ void Scene::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 		// Drawing goes on with whatever view and projection the stack already holds.
 		Log::warn("No active camera; scene cannot be rendered.");
 	} else {
-		// The active camera's projection for the viewport's width and height and its view
-		// matrix are written into the stack here, followed by matrixStack->markCachesDirty().
+		const RenderOptions::Viewport& viewport = renderOptions->viewPortDimensions;
+		matrixStack->projectionMatrix = activeCamera->getProjectionMatrix(
+		    glm::vec2(static_cast<float>(viewport.width), static_cast<float>(viewport.height)));
+		matrixStack->viewMatrix = activeCamera->getViewMatrix();
+		matrixStack->markCachesDirty();
 	}
 	Entity::render(matrixStack, renderOptions);
 	matrixStack->popMatrix();

@@ -1,6 +1,6 @@
 #include "render/PerspectiveCamera.h"
 
-#include "core/Engine.h"
+#include "core/Clock.h"
 #include "core/Transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -35,7 +35,7 @@ void PerspectiveCamera::setOrientation(glm::quat target) {
 	if (interpolation == 0.0f) {
 		orientation = lastOrientation;
 	} else if (interpolation != 1.0f) {
-		const auto t = static_cast<float>(interpolation * vesk::step.deltaTimeCorrection);
+		const auto t = static_cast<float>(interpolation * vesk::deltaTimeCorrection);
 		orientation = shortestSlerp(lastOrientation, target, t);
 	}
 	Camera::setOrientation(orientation);

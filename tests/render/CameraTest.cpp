@@ -1,4 +1,8 @@
+#include "core/Clock.h"
 #include "core/Engine.h"
+#include "core/MatrixStack.h"
+#include "core/RenderOptions.h"
+#include "core/Scene.h"
 #include "core/Transform.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
@@ -91,7 +95,7 @@ TEST(PerspectiveCamera, InterpolationEasesTheTurn) {
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
-		vesk::step.deltaTimeCorrection = c.deltaTimeCorrection;
+		vesk::deltaTimeCorrection = c.deltaTimeCorrection;
 		PerspectiveCamera camera;
 		camera.interpolation = c.interpolation;
 		camera.yaw = 90;
@@ -99,7 +103,7 @@ TEST(PerspectiveCamera, InterpolationEasesTheTurn) {
 		const float radians = glm::radians(c.expectedDegrees);
 		expectNear(camera.forwardVectorRotated, {std::cos(radians), 0, -std::sin(radians)});
 	}
-	vesk::step.deltaTimeCorrection = 1.0;
+	vesk::deltaTimeCorrection = 1.0;
 }
 
 TEST(PerspectiveCamera, SmoothedTurnTakesTheShorterArcAndConverges) {
@@ -389,4 +393,47 @@ TEST(CameraController, DisabledOrOrphanedControllersLeaveTheCameraAlone) {
 	CameraController detached(nullptr);
 	detached.update(&vesk::step);
 	keyboard.keyUpListener(GLFW_KEY_UP);
+}
+
+namespace {
+/// A part of a scene's tree that writes down the matrices it is drawn with.
+class MatrixProbe : public NodeChild, public NodeRenderable {
+public:
+	void render(MatrixStack* matrixStack, RenderOptions*) override {
+		projection = matrixStack->projectionMatrix;
+		view = matrixStack->viewMatrix;
+		mvp = matrixStack->getMVP();
+	}
+	glm::mat4 projection{0.0f};
+	glm::mat4 view{0.0f};
+	glm::mat4 mvp{0.0f};
+};
+} // namespace
+
+TEST(SceneCamera, SceneDrawsThroughItsActiveCamera) {
+	Scene scene(nullptr);
+	auto* probe = new MatrixProbe();
+	scene.childTransform->addChild(probe);
+	auto* camera = new PerspectiveCamera();
+	scene.childTransform->addChild(camera)->translate(5, 1.5f, 22.5f);
+	scene.cameras.push_back(camera);
+	scene.activeCamera = camera;
+	camera->interpolation = 1;
+	camera->yaw = 90;
+	scene.update(&vesk::step);
+
+	MatrixStack stack;
+	RenderOptions options;
+	options.viewPortDimensions = {10, 20, 300, 150};
+	LogCapture log;
+	scene.render(&stack, &options);
+
+	EXPECT_TRUE(log.messages.empty());
+	EXPECT_EQ(probe->projection, camera->getProjectionMatrix({300, 150})) << "aspect from the viewport's size";
+	EXPECT_NEAR(probe->projection[1][1] / probe->projection[0][0], 2.0f, 1e-5f);
+	EXPECT_EQ(probe->view, camera->getViewMatrix());
+	// The MVP cache follows the new matrices: a point ahead of the camera lands mid-screen.
+	const glm::vec4 clip = probe->mvp * glm::vec4(5, 1.5f, 12.5f, 1);
+	EXPECT_NEAR(clip.x / clip.w, 0.0f, 1e-5f);
+	EXPECT_NEAR(clip.y / clip.w, 0.0f, 1e-5f);
 }
