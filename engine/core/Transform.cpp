@@ -1,8 +1,10 @@
 #include "core/Transform.h"
 
+#include "core/Engine.h"
 #include "core/Log.h"
 #include "core/MatrixStack.h"
 #include "core/NodeResource.h"
+#include "render/TransformIndicator.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -173,6 +175,9 @@ void Transform::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 		if (auto* renderable = dynamic_cast<NodeRenderable*>(child)) {
 			renderable->render(matrixStack, renderOptions);
 		}
+	}
+	if (vesk::drawTransformIndicators) {
+		TransformIndicator::get()->render(matrixStack, renderOptions);
 	}
 	matrixStack->popMatrix();
 }
