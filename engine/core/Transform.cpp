@@ -1,8 +1,10 @@
 #include "core/Transform.h"
 
+#include "core/Engine.h"
 #include "core/Log.h"
 #include "core/MatrixStack.h"
 #include "core/NodeResource.h"
+#include "render/TransformIndicator.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -189,8 +191,9 @@ void Transform::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 			renderable->render(matrixStack, renderOptions);
 		}
 	}
-	// With vesk::drawTransformIndicators on, the indicator mesh is drawn here with its own
-	// shader and a line width of 5; the previous shader and line width are restored after.
+	if (vesk::drawTransformIndicators) {
+		TransformIndicator::get()->render(matrixStack, renderOptions);
+	}
 	matrixStack->popMatrix();
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class TriMesh;
+
+/// Reads a Wavefront OBJ file: one new `TriMesh` per shape, in the file's order, with
+/// normals and texture coordinates (V flipped, so image rows top first map the right way
+/// up). Materials are ignored. A file the OBJ reader rejects ends the process with status 1
+/// after writing the reader's message to standard error.
+std::vector<TriMesh*> loadMeshFromObj(const std::string& path, bool autoRelease);

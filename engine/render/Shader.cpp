@@ -1,0 +1,216 @@
+#include "render/Shader.h"
+
+#include "core/Files.h"
+#include "core/Log.h"
+#include "core/RenderOptions.h"
+#include "render/ComponentShaderBase.h"
+
+#include <algorithm>
+
+std::vector<Shader*> Shader::allShaders;
+
+namespace {
+
+std::string infoLog(GLuint object, bool isProgram) {
+	GLint length = 0;
+	if (isProgram) {
+		glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+	} else {
+		glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+	}
+	std::string log(static_cast<std::size_t>(length) + 1, '\0');
+	if (isProgram) {
+		glGetProgramInfoLog(object, length + 1, nullptr, log.data());
+	} else {
+		glGetShaderInfoLog(object, length + 1, nullptr, log.data());
+	}
+	log.resize(log.find('\0'));
+	return log;
+}
+
+/// One compiled stage, or 0 with `failure` describing why.
+GLuint compileStage(GLenum type, const std::string& source, std::string& failure) {
+	const GLuint stage = glCreateShader(type);
+	const GLchar* text = source.c_str();
+	const auto length = static_cast<GLint>(source.size());
+	glShaderSource(stage, 1, &text, &length);
+	glCompileShader(stage);
+	GLint status = GL_FALSE;
+	glGetShaderiv(stage, GL_COMPILE_STATUS, &status);
+	if (status == GL_TRUE) {
+		return stage;
+	}
+	failure = "Shader could not be compiled.\n\n" + source + "\n\n\t" + infoLog(stage, false);
+	glDeleteShader(stage);
+	return 0;
+}
+
+void deleteStages(const std::vector<GLuint>& stages) {
+	for (GLuint stage : stages) {
+		glDeleteShader(stage);
+	}
+}
+
+} // namespace
+
+Shader::Shader() : NodeResource(true) {
+	allShaders.push_back(this);
+}
+
+Shader::Shader(const std::string& file, bool hasGeometryShader, bool autoRelease) : NodeResource(autoRelease) {
+	if (hasGeometryShader) {
+		loadFromFile(file + ".vert", file + ".frag", file + ".geom");
+	} else {
+		loadFromFile(file + ".vert", file + ".frag");
+	}
+	allShaders.push_back(this);
+}
+
+Shader::~Shader() {
+	// Normally unloaded by the node walk first; a program still alive goes with its owner
+	// rather than staying behind in the context.
+	if (loaded && programId != 0 && programId != NO_PROGRAM && glIsProgram(programId)) {
+		glDeleteProgram(programId);
+	}
+	if (auto it = std::find(allShaders.begin(), allShaders.end(), this); it != allShaders.end()) {
+		allShaders.erase(it);
+	}
+}
+
+void Shader::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) {
+}
+
+void Shader::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
+	if (isDirty) {
+		configureUniforms(matrixStack, renderOptions, node);
+		isDirty = false;
+	}
+}
+
+void Shader::makeDirty() {
+	isDirty = true;
+}
+
+void Shader::loadFromFile(const std::string& vertexFile, const std::string& fragmentFile) {
+	vertFile = vertexFile;
+	fragFile = fragmentFile;
+	const std::string vertexText = vesk::readFile(vertFile);
+	const std::string fragmentText = vesk::readFile(fragFile);
+	setSources(vertexText, fragmentText);
+}
+
+void Shader::loadFromFile(const std::string& vertexFile, const std::string& fragmentFile,
+                          const std::string& geometryFile) {
+	vertFile = vertexFile;
+	fragFile = fragmentFile;
+	geomFile = geometryFile;
+	const std::string vertexText = vesk::readFile(vertFile);
+	const std::string fragmentText = vesk::readFile(fragFile);
+	const std::string geometryText = vesk::readFile(geomFile);
+	setSources(vertexText, fragmentText, geometryText);
+}
+
+void Shader::setSources(const std::string& vertexSource, const std::string& fragmentSource) {
+	vertSource = vertexSource;
+	fragSource = fragmentSource;
+	hasGeometryShader = false;
+	isDirty = true;
+	isCompiled = false;
+}
+
+void Shader::setSources(const std::string& vertexSource, const std::string& fragmentSource,
+                        const std::string& geometrySource) {
+	setSources(vertexSource, fragmentSource);
+	geomSource = geometrySource;
+	hasGeometryShader = true;
+}
+
+void Shader::load() {
+	if (loaded) {
+		return;
+	}
+	std::vector<GLuint> stages;
+	std::string failure;
+	const auto compile = [&](GLenum type, const std::string& source) {
+		if (failure.empty()) {
+			if (GLuint stage = compileStage(type, source, failure); stage != 0) {
+				stages.push_back(stage);
+			}
+		}
+	};
+	compile(GL_VERTEX_SHADER, vertSource);
+	compile(GL_FRAGMENT_SHADER, fragSource);
+	if (hasGeometryShader) {
+		compile(GL_GEOMETRY_SHADER, geomSource);
+	}
+	if (!failure.empty()) {
+		deleteStages(stages);
+		Log::error(failure);
+		return;
+	}
+
+	const GLuint program = glCreateProgram();
+	for (GLuint stage : stages) {
+		glAttachShader(program, stage);
+	}
+	glLinkProgram(program);
+	GLint linked = GL_FALSE;
+	glGetProgramiv(program, GL_LINK_STATUS, &linked);
+	if (linked != GL_TRUE) {
+		const std::string message = "Shader could not be loaded" + infoLog(program, true);
+		glDeleteProgram(program);
+		deleteStages(stages);
+		Log::error(message);
+		return;
+	}
+	glDetachShader(program, stages[0]);
+	glDetachShader(program, stages[1]);
+	deleteStages(stages);
+	programId = program;
+
+	aVertexPositionLocation = glGetAttribLocation(programId, "aVertexPosition");
+	aVertexColorLocation = glGetAttribLocation(programId, "aVertexColor");
+	aVertexNormalsLocation = glGetAttribLocation(programId, "aVertexNormals");
+	aVertexUVsLocation = glGetAttribLocation(programId, "aVertexUVs");
+	numLightsLocation = glGetUniformLocation(programId, "numLights");
+	NodeLoadable::load();
+}
+
+void Shader::unload() {
+	if (!loaded) {
+		return;
+	}
+	if (glIsProgram(programId) != GL_TRUE) {
+		Log::error("not actually a shader?");
+	} else {
+		glDeleteProgram(programId);
+		programId = 0;
+		resetLocations();
+		isDirty = true;
+		isCompiled = false;
+	}
+	NodeLoadable::unload();
+}
+
+void Shader::resetLocations() {
+	aVertexPositionLocation = -1;
+	aVertexColorLocation = -1;
+	aVertexNormalsLocation = -1;
+	aVertexUVsLocation = -1;
+	numLightsLocation = -1;
+}
+
+void Shader::refreshAll(MatrixStack* matrixStack, RenderOptions* renderOptions) {
+	// By index: a shader created while another cleans is appended and visited too.
+	for (std::size_t i = 0; i < allShaders.size(); ++i) {
+		Shader* shader = allShaders[i];
+		if (auto* componentShader = dynamic_cast<ComponentShaderBase*>(shader)) {
+			componentShader->lightsDirty = true;
+		}
+		if (shader->programId != NO_PROGRAM) {
+			glUseProgram(shader->programId);
+			renderOptions->shader = shader;
+			shader->clean(matrixStack, renderOptions, nullptr);
+		}
+	}
+}

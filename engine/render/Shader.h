@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/NodeResource.h"
+
+#include <GL/glew.h>
+
+#include <string>
+#include <vector>
+
+class MatrixStack;
+class NodeRenderable;
+class RenderOptions;
+
+/// A GLSL program: vertex, fragment and optional geometry source texts, compiled and
+/// linked by `load`, released by `unload`. The sources stay in memory, so the program can
+/// be rebuilt after the context is replaced (the full-screen toggle).
+///
+/// `isDirty` lets a subclass send its uniforms only when something changed; `clean` is
+/// called once per draw after `glUseProgram`. Every live shader is listed in `allShaders`,
+/// which the frame loop walks once per frame (`refreshAll`). Shared by reference count.
+class Shader : public NodeResource {
+public:
+	/// A shader without sources, filled in later (`setSources`); the component shaders
+	/// generate theirs.
+	Shader();
+	/// Sources from `file` + ".vert", ".frag" and, with a geometry stage, ".geom".
+	Shader(const std::string& file, bool hasGeometryShader, bool autoRelease);
+	~Shader() override;
+
+	/// Sets the program's uniforms for one draw. The node is the mesh being drawn, or null
+	/// in the per-frame pass.
+	virtual void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node);
+	/// `configureUniforms` if dirty, then clean.
+	virtual void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node);
+	virtual void makeDirty();
+
+	/// Compiles and links the stored sources. A compile or link failure is an error that
+	/// carries the source or the program's info log.
+	void load() override;
+	void unload() override;
+
+	/// Reads the source files (a missing file stops the program). New sources take effect at
+	/// the next `load`, so a live shader is unloaded and loaded again to switch.
+	void loadFromFile(const std::string& vertexFile, const std::string& fragmentFile);
+	void loadFromFile(const std::string& vertexFile, const std::string& fragmentFile, const std::string& geometryFile);
+	void setSources(const std::string& vertexSource, const std::string& fragmentSource);
+	void setSources(const std::string& vertexSource, const std::string& fragmentSource,
+	                const std::string& geometrySource);
+
+	/// The per-frame pass the frame loop runs before drawing: every shader's lights are
+	/// marked for upload, and every shader that has a program cleans its uniforms with no
+	/// node (`renderOptions->shader` is left on the last shader cleaned).
+	static void refreshAll(MatrixStack* matrixStack, RenderOptions* renderOptions);
+
+	/// Every shader alive, in construction order. Holds no references.
+	static std::vector<Shader*> allShaders;
+
+	/// The program id of a shader that was never loaded.
+	static constexpr GLuint NO_PROGRAM = static_cast<GLuint>(-1);
+
+	GLint numLightsLocation = -1;
+	GLint aVertexPositionLocation = -1;
+	GLint aVertexColorLocation = -1;
+	GLint aVertexNormalsLocation = -1;
+	GLint aVertexUVsLocation = -1;
+	/// The linked program; `NO_PROGRAM` before the first load, 0 after `unload`.
+	GLuint programId = NO_PROGRAM;
+	bool hasGeometryShader = false;
+	/// Uniforms must be sent before the next draw.
+	bool isDirty = false;
+	std::string vertFile;
+	std::string fragFile;
+	std::string geomFile;
+	std::string vertSource;
+	std::string fragSource;
+	std::string geomSource;
+	/// The sources were generated and accepted by the component shader generator; only
+	/// such shaders can be given to a `MeshEntity`.
+	bool isCompiled = false;
+
+	Shader(const Shader&) = delete;
+	Shader& operator=(const Shader&) = delete;
+
+private:
+	void resetLocations();
+};

@@ -1,0 +1,528 @@
+#include "render/ShaderComponents.h"
+
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/MatrixStack.h"
+#include "core/RenderOptions.h"
+#include "render/ComponentShaderBase.h"
+#include "render/Light.h"
+#include "render/MeshInterface.h"
+#include "render/Texture.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr int MAX_TEXTURES = 5;
+
+/// Binds the drawn mesh's textures to units 0, 1, 2 ... and points the sampler array at
+/// them. For any other node only the texture count of the last mesh is sent again. The
+/// active unit is left on the last texture's, whose sampling the mesh then sets.
+template <typename SamplerLocation>
+void bindMeshTextures(NodeRenderable* node, GLint numTexturesLocation, int& lastNumTextures,
+                      SamplerLocation samplerLocation) {
+	auto* mesh = dynamic_cast<MeshInterface*>(node);
+	if (mesh == nullptr) {
+		glUniform1i(numTexturesLocation, lastNumTextures);
+		return;
+	}
+	const auto count = static_cast<int>(mesh->textures.size());
+	if (count != lastNumTextures) {
+		glUniform1i(numTexturesLocation, count);
+		lastNumTextures = count;
+	}
+	for (int i = 0; i < count; ++i) {
+		glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+		glBindTexture(GL_TEXTURE_2D, mesh->textures[static_cast<std::size_t>(i)]->textureId);
+		// Each element by its own name: an element the compiler dropped has no location,
+		// and the location after the last one may belong to another uniform.
+		glUniform1i(samplerLocation(i), i);
+	}
+}
+
+std::string samplerName(int i) {
+	return "textureSampler[" + std::to_string(i) + "]";
+}
+
+/// "lights[i].field" for every light and field, built once.
+const std::string& lightUniformName(int light, int field) {
+	static const char* const fields[] = {"type",        "position", "intensities", "ambientCoefficient",
+	                                     "attenuation", "cutoff",   "coneAngle",   "coneDirection"};
+	static const auto names = [] {
+		std::vector<std::string> table;
+		for (int i = 0; i < ShaderComponentDiffuse::MAX_LIGHTS; ++i) {
+			for (const char* f : fields) {
+				table.push_back("lights[" + std::to_string(i) + "]." + f);
+			}
+		}
+		return table;
+	}();
+	return names[static_cast<std::size_t>(light * 8 + field)];
+}
+
+} // namespace
+
+// ---- MVP
+
+ShaderComponentMVP::ShaderComponentMVP(ComponentShaderBase* shader) : ShaderComponent(shader) {
+}
+
+std::string ShaderComponentMVP::getVertexVariablesString() {
+	return "#define SHADER_COMPONENT_MVP\n"
+	       "uniform mat4 modelMat;\n"
+	       "uniform mat4 viewMat;\n"
+	       "uniform mat4 projectionMat;\n"
+	       "uniform mat4 MVP;\n";
+}
+
+std::string ShaderComponentMVP::getFragmentVariablesString() {
+	return getVertexVariablesString();
+}
+
+std::string ShaderComponentMVP::getVertexBodyString() {
+	return "\tgl_Position = MVP * vec4(aVertexPosition, 1.0);\n";
+}
+
+std::string ShaderComponentMVP::getFragmentBodyString() {
+	return "";
+}
+
+std::string ShaderComponentMVP::getOutColorMod() {
+	return "";
+}
+
+void ShaderComponentMVP::load() {
+	if (!loaded) {
+		modelMatLocation = uniformLocation("modelMat");
+		viewMatLocation = uniformLocation("viewMat");
+		projectionMatLocation = uniformLocation("projectionMat");
+		mvpLocation = uniformLocation("MVP");
+	}
+	ShaderComponent::load();
+}
+
+void ShaderComponentMVP::unload() {
+	modelMatLocation = -1;
+	viewMatLocation = -1;
+	projectionMatLocation = -1;
+	mvpLocation = -1;
+	ShaderComponent::unload();
+}
+
+void ShaderComponentMVP::configureUniforms(MatrixStack* matrixStack, RenderOptions*, NodeRenderable*) {
+	glUniformMatrix4fv(modelMatLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->modelMatrix));
+	glUniformMatrix4fv(viewMatLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->viewMatrix));
+	glUniformMatrix4fv(projectionMatLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->projectionMatrix));
+	glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->getMVP()));
+}
+
+// ---- Texture
+
+ShaderComponentTexture::ShaderComponentTexture(ComponentShaderBase* shader, float alphaDiscardThreshold)
+    : ShaderComponent(shader), alphaDiscardThreshold(alphaDiscardThreshold) {
+}
+
+std::string ShaderComponentTexture::getVertexVariablesString() {
+	return "#define SHADER_COMPONENT_TEXTURE\n";
+}
+
+std::string ShaderComponentTexture::getFragmentVariablesString() {
+	return "#define SHADER_COMPONENT_TEXTURE\n"
+	       "uniform sampler2D textureSampler[5];\n"
+	       "uniform int numTextures;\n";
+}
+
+std::string ShaderComponentTexture::getVertexBodyString() {
+	return "";
+}
+
+std::string ShaderComponentTexture::getFragmentBodyString() {
+	std::ostringstream text;
+	text << "if(numTextures > 0){\n"
+	        "vec4 textureRes;\n"
+	        "\tif (numTextures > 0){\n"
+	        "\t\ttextureRes = vec4(texture(textureSampler[0], fragUV).rgba);\n"
+	        "\t}\n";
+	for (int i = 1; i < MAX_TEXTURES; ++i) {
+		text << "\tif (numTextures > " << i << "){\n"
+		     << "\t\ttextureRes = mix(textureRes, texture(textureSampler[" << i << "], fragUV).rgba, 0);\n"
+		     << "\t}\n";
+	}
+	text << "modFrag *= textureRes;\n"
+	        "}\n";
+	if (alphaDiscardThreshold >= 0.0f) {
+		text << "if(modFrag.a <= " << alphaDiscardThreshold << "){discard;}\n";
+	}
+	return text.str();
+}
+
+std::string ShaderComponentTexture::getOutColorMod() {
+	return "outColor *= modFrag;\n";
+}
+
+void ShaderComponentTexture::load() {
+	if (!loaded) {
+		numTexturesLocation = uniformLocation("numTextures");
+		textureSamplerLocation = uniformLocation("textureSampler");
+		for (int i = 0; i < MAX_TEXTURES; ++i) {
+			samplerLocations[static_cast<std::size_t>(i)] = uniformLocation(samplerName(i).c_str());
+		}
+	}
+	ShaderComponent::load();
+}
+
+void ShaderComponentTexture::unload() {
+	numTexturesLocation = -1;
+	textureSamplerLocation = -1;
+	samplerLocations.fill(-1);
+	lastNumTextures = 0;
+	ShaderComponent::unload();
+}
+
+void ShaderComponentTexture::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable* node) {
+	bindMeshTextures(node, numTexturesLocation, lastNumTextures,
+	                 [this](int i) { return i < MAX_TEXTURES ? samplerLocations[static_cast<std::size_t>(i)] : -1; });
+}
+
+void ShaderComponentTexture::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
+	// Every mesh brings its own textures, so they are bound at every draw, and the whole
+	// shader refreshes at the next one.
+	shader->makeDirty();
+	dirty = true;
+	configureUniforms(matrixStack, renderOptions, node);
+	dirty = false;
+}
+
+// ---- Diffuse
+
+ShaderComponentDiffuse::ShaderComponentDiffuse(ComponentShaderBase* shader) : ShaderComponent(shader) {
+}
+
+std::string ShaderComponentDiffuse::getVertexVariablesString() {
+	return "#define SHADER_COMPONENT_DIFFUSE\n";
+}
+
+std::string ShaderComponentDiffuse::getFragmentVariablesString() {
+	return "#define SHADER_COMPONENT_DIFFUSE\n"
+	       "#ifndef SHADER_COMPONENT_LIGHT\n"
+	       "#define SHADER_COMPONENT_LIGHT\n"
+	       "struct Light{\n"
+	       "\tint type;\n"
+	       "\tvec3 position;\n"
+	       "\tvec3 intensities;\n"
+	       "\tfloat ambientCoefficient;\n"
+	       "\tfloat attenuation;\n"
+	       "\tfloat cutoff;\n"
+	       "\tfloat coneAngle;\n"
+	       "\tvec3  coneDirection;\n"
+	       "};\n"
+	       "uniform Light lights[32];\n"
+	       "uniform int numLights;\n"
+	       "#endif\n";
+}
+
+std::string ShaderComponentDiffuse::getVertexBodyString() {
+	return "";
+}
+
+std::string ShaderComponentDiffuse::getFragmentBodyString() {
+	// The point-light block's closing brace has no line end of its own.
+	return "#ifndef SHADER_COMPONENT_BLINN\n"
+	       "#ifndef SHADER_COMPONENT_PHONG\n"
+	       "mat3 normalMatrix = transpose(inverse(mat3(modelMat)));\n"
+	       "vec3 normal = normalize(normalMatrix * fragNormal);\n"
+	       "vec3 fragWorldPosition = vec3(modelMat * vec4(fragVert, 1));\n"
+	       "vec3 outDiffuse = vec3(0);\n"
+	       "float attenuation = 1.0;\n"
+	       "vec3 surfaceToLight = vec3(0);\n"
+	       "for(int i = 0; i < numLights; ++i){\n"
+	       "if(lights[i].type == 1){\n"
+	       "\t//DIRECTIONAL\n"
+	       "\tsurfaceToLight = normalize(lights[i].position);\n"
+	       "\tattenuation = lights[i].attenuation;\n"
+	       "} else {\n"
+	       "\t//POINT\n"
+	       "\tsurfaceToLight = normalize(lights[i].position - fragWorldPosition);\n"
+	       "\t//attenuation\n"
+	       "\tfloat distanceToLight = length(lights[i].position - fragWorldPosition);\n"
+	       "\tif(lights[i].cutoff > 0){\n"
+	       "\t\tdistanceToLight = min(distanceToLight, lights[i].cutoff);\n"
+	       "\t\tattenuation = 1.0 - distanceToLight / lights[i].cutoff;\n"
+	       "\t\tattenuation = pow(lights[i].attenuation * attenuation, 2);\n"
+	       "\t}else{\n"
+	       "\t\tattenuation = 1.0 / (1.0 + lights[i].attenuation * pow(distanceToLight, 2));\n"
+	       "\t}\n"
+	       "\t\t//SPOTLIGHT\n"
+	       "\t\tfloat lightToSurfaceAngle = degrees(acos(dot(-surfaceToLight, normalize(lights[i].coneDirection))));\n"
+	       "\t\tif(lightToSurfaceAngle > lights[i].coneAngle){\n"
+	       "\t\t\tattenuation = 0.0;\n"
+	       "\t\t}\n"
+	       "}"
+	       "vec3 ambient = vec3(lights[i].ambientCoefficient) * lights[i].intensities;\n"
+	       "//diffuse\n"
+	       "float diffuseCoefficient = max(0.0, dot(normal, surfaceToLight));\n"
+	       "vec3 diffuse = diffuseCoefficient * modFrag.rgb * lights[i].intensities;\n"
+	       "//linear color (color before gamma correction)\n"
+	       "vec3 linearColor = ambient + (attenuation * (diffuse));\n"
+	       "//final color (after gamma correction)\n"
+	       "vec3 gamma = vec3(0.4545454);\n"
+	       "vec3 gammaColor = pow(linearColor, gamma);\n"
+	       "outDiffuse += gammaColor;\n"
+	       "}\n"
+	       "#endif\n"
+	       "#endif\n";
+}
+
+std::string ShaderComponentDiffuse::getOutColorMod() {
+	return "#ifndef SHADER_COMPONENT_BLINN\n"
+	       "#ifndef SHADER_COMPONENT_PHONG\n"
+	       "outColor *= vec4(outDiffuse, 1);\n"
+	       "#endif\n"
+	       "#endif\n";
+}
+
+void ShaderComponentDiffuse::configureUniforms(MatrixStack*, RenderOptions* renderOptions, NodeRenderable*) {
+	auto* target = dynamic_cast<ComponentShaderBase*>(renderOptions->shader);
+	if (target == nullptr || !target->lightsDirty) {
+		return;
+	}
+	if (renderOptions->lights != nullptr) {
+		const std::vector<Light*>& lights = *renderOptions->lights;
+		const auto count = static_cast<int>(lights.size());
+		// The generated loop runs numLights times over a 32-element array: never send more.
+		const int sent = std::min(count, MAX_LIGHTS);
+		glUniform1i(target->numLightsLocation, sent);
+		if (count > MAX_LIGHTS) {
+			Log::warn("Number of lights surpasses the max allowed number of lights");
+		}
+		const GLuint program = target->programId;
+		for (int i = 0; i < sent; ++i) {
+			const Light& light = *lights[static_cast<std::size_t>(i)];
+			if (!light.lightDirty) {
+				continue;
+			}
+			GLint location[8];
+			for (int field = 0; field < 8; ++field) {
+				location[field] = glGetUniformLocation(program, lightUniformName(i, field).c_str());
+			}
+			glUniform1i(location[0], light.type);
+			glUniform3f(location[1], light.position.x, light.position.y, light.position.z);
+			glUniform3f(location[2], light.intensities.x, light.intensities.y, light.intensities.z);
+			glUniform1f(location[3], light.ambientCoefficient);
+			glUniform1f(location[4], light.attenuation);
+			glUniform1f(location[5], light.cutoff);
+			glUniform3f(location[7], light.coneDirection.x, light.coneDirection.y, light.coneDirection.z);
+			glUniform1f(location[6], light.coneAngle);
+		}
+	}
+	target->lightsDirty = false;
+}
+
+void ShaderComponentDiffuse::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
+	configureUniforms(matrixStack, renderOptions, node);
+}
+
+// ---- Tint
+
+ShaderComponentTint::ShaderComponentTint(ComponentShaderBase* shader, float red, float green, float blue)
+    : ShaderComponent(shader), tintRed(red), tintGreen(green), tintBlue(blue) {
+}
+
+std::string ShaderComponentTint::getVertexVariablesString() {
+	return "#define SHADER_COMPONENT_TINT\n";
+}
+
+std::string ShaderComponentTint::getFragmentVariablesString() {
+	return "#define SHADER_COMPONENT_TINT\n"
+	       "uniform float tintRed;\n"
+	       "uniform float tintGreen;\n"
+	       "uniform float tintBlue;\n";
+}
+
+std::string ShaderComponentTint::getVertexBodyString() {
+	return "";
+}
+
+std::string ShaderComponentTint::getFragmentBodyString() {
+	return "";
+}
+
+std::string ShaderComponentTint::getOutColorMod() {
+	return "// modify rgb\n"
+	       "outColor.r += tintRed;\n"
+	       "outColor.g += tintGreen;\n"
+	       "outColor.b += tintBlue;\n";
+}
+
+void ShaderComponentTint::load() {
+	if (!loaded) {
+		tintRedLocation = uniformLocation("tintRed");
+		tintGreenLocation = uniformLocation("tintGreen");
+		tintBlueLocation = uniformLocation("tintBlue");
+	}
+	ShaderComponent::load();
+}
+
+void ShaderComponentTint::unload() {
+	tintRedLocation = -1;
+	tintGreenLocation = -1;
+	tintBlueLocation = -1;
+	ShaderComponent::unload();
+}
+
+void ShaderComponentTint::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) {
+	glUniform1f(tintRedLocation, tintRed);
+	glUniform1f(tintGreenLocation, tintGreen);
+	glUniform1f(tintBlueLocation, tintBlue);
+}
+
+// ---- Alpha
+
+ShaderComponentAlpha::ShaderComponentAlpha(ComponentShaderBase* shader, float alpha)
+    : ShaderComponent(shader), alpha(alpha) {
+}
+
+std::string ShaderComponentAlpha::getVertexVariablesString() {
+	return "#define SHADER_COMPONENT_ALPHA\n";
+}
+
+std::string ShaderComponentAlpha::getFragmentVariablesString() {
+	return "#define SHADER_COMPONENT_ALPHA\n"
+	       "uniform float alpha;\n";
+}
+
+std::string ShaderComponentAlpha::getVertexBodyString() {
+	return "";
+}
+
+std::string ShaderComponentAlpha::getFragmentBodyString() {
+	return "";
+}
+
+std::string ShaderComponentAlpha::getOutColorMod() {
+	return "// multiply alpha\n"
+	       "outColor.w *= alpha;\n";
+}
+
+void ShaderComponentAlpha::load() {
+	if (!loaded) {
+		alphaLocation = uniformLocation("alpha");
+	}
+	ShaderComponent::load();
+}
+
+void ShaderComponentAlpha::unload() {
+	alphaLocation = -1;
+	ShaderComponent::unload();
+}
+
+void ShaderComponentAlpha::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) {
+	glUniform1f(alphaLocation, alpha);
+}
+
+// ---- Depth offset
+
+std::uint64_t ShaderComponentDepthOffset::depthOffsetFrame = 0;
+float ShaderComponentDepthOffset::currentDepthOffset = 0.0f;
+
+ShaderComponentDepthOffset::ShaderComponentDepthOffset(ComponentShaderBase* shader) : ShaderComponent(shader) {
+}
+
+std::string ShaderComponentDepthOffset::getVertexVariablesString() {
+	return "";
+}
+
+std::string ShaderComponentDepthOffset::getFragmentVariablesString() {
+	return "#define SHADER_COMPONENT_DEPTH_OFFSET\n"
+	       "uniform float depthOffset;\n";
+}
+
+std::string ShaderComponentDepthOffset::getVertexBodyString() {
+	return "";
+}
+
+std::string ShaderComponentDepthOffset::getFragmentBodyString() {
+	return "";
+}
+
+std::string ShaderComponentDepthOffset::getOutColorMod() {
+	return "gl_FragDepth = gl_FragCoord.z + depthOffset;\n";
+}
+
+void ShaderComponentDepthOffset::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) {
+	if (vesk::step.cycles == depthOffsetFrame) {
+		currentDepthOffset -= STEP;
+	} else {
+		depthOffsetFrame = vesk::step.cycles;
+		currentDepthOffset = 0.0f;
+	}
+	glUniform1f(uniformLocation("depthOffset"), currentDepthOffset);
+}
+
+// ---- Text
+
+ShaderComponentText::ShaderComponentText(ComponentShaderBase* shader) : ShaderComponent(shader) {
+}
+
+std::string ShaderComponentText::getVertexVariablesString() {
+	return "#define SHADER_COMPONENT_TEXT\n";
+}
+
+std::string ShaderComponentText::getFragmentVariablesString() {
+	return "#define SHADER_COMPONENT_TEXT\n"
+	       "#ifndef SHADER_COMPONENT_TEXTURE\n"
+	       "uniform sampler2D textureSampler[5];\n"
+	       "uniform int numTextures;\n"
+	       "#endif\n"
+	       "uniform vec4 textColor;\n";
+}
+
+std::string ShaderComponentText::getVertexBodyString() {
+	return "";
+}
+
+std::string ShaderComponentText::getFragmentBodyString() {
+	return "vec4 textModFrag = vec4(0, 0, 0, 0);\n"
+	       "if(numTextures > 0){\n"
+	       "textModFrag = vec4(textColor.rgb, texture(textureSampler[0], fragUV).r * textColor.a);\n"
+	       "}\n";
+}
+
+std::string ShaderComponentText::getOutColorMod() {
+	return "outColor *= textModFrag;\n";
+}
+
+void ShaderComponentText::load() {
+	if (!loaded) {
+		numTexturesLocation = uniformLocation("numTextures");
+		textColorLocation = uniformLocation("textColor");
+		textureSamplerLocation = uniformLocation("textureSampler");
+	}
+	ShaderComponent::load();
+}
+
+void ShaderComponentText::unload() {
+	numTexturesLocation = -1;
+	textColorLocation = -1;
+	textureSamplerLocation = -1;
+	lastNumTextures = 0;
+	ShaderComponent::unload();
+}
+
+void ShaderComponentText::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable* node) {
+	numTexturesLocation = uniformLocation("numTextures");
+	textColorLocation = uniformLocation("textColor");
+	textureSamplerLocation = uniformLocation("textureSampler");
+	bindMeshTextures(node, numTexturesLocation, lastNumTextures,
+	                 [this](int i) { return uniformLocation(samplerName(i).c_str()); });
+	glUniform4f(textColorLocation, textColor.r, textColor.g, textColor.b, textColor.a);
+}
+
+void ShaderComponentText::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
+	configureUniforms(matrixStack, renderOptions, node);
+	shader->configureUniforms(matrixStack, renderOptions, node);
+}

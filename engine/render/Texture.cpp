@@ -1,0 +1,120 @@
+#include "render/Texture.h"
+
+#include "core/Log.h"
+
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
+
+Texture::Texture(std::string src, bool storeData, bool autoRelease, bool useMipmaps)
+    : NodeResource(autoRelease), src(std::move(src)), storeData(storeData), useMipmaps(useMipmaps) {
+	name = "Texture " + this->src;
+}
+
+Texture::~Texture() {
+	unload();
+	unloadImageData();
+}
+
+GLenum Texture::formatFor(int channels) {
+	switch (channels) {
+	case 1:
+		return GL_RED;
+	case 2:
+		return GL_RG;
+	case 3:
+		return GL_RGB;
+	case 4:
+		return GL_RGBA;
+	default:
+		throw std::runtime_error("Invalid number of image channels");
+	}
+}
+
+void Texture::load() {
+	if (loaded) {
+		return;
+	}
+	if (data == nullptr) {
+		loadImageData();
+		if (data == nullptr) {
+			// The decode failure has been reported; an empty texture would only hide it.
+			return;
+		}
+	}
+	createTexture();
+	if (!storeData) {
+		unloadImageData();
+	}
+	NodeLoadable::load();
+}
+
+void Texture::unload() {
+	if (!loaded) {
+		return;
+	}
+	Log::info("Unloading texture: " + src);
+	if (textureId != 0) {
+		glDeleteTextures(1, &textureId);
+		textureId = 0;
+	}
+	NodeLoadable::unload();
+}
+
+void Texture::loadImageData() {
+	int decodedWidth = 0;
+	int decodedHeight = 0;
+	int decodedChannels = 0;
+	unsigned char* pixels = stbi_load(src.c_str(), &decodedWidth, &decodedHeight, &decodedChannels, 0);
+	if (pixels == nullptr) {
+		const char* reason = stbi_failure_reason();
+		Log::error("Texture \"" + src + "\" could not be decoded: " + (reason != nullptr ? reason : "unknown reason"));
+		return;
+	}
+	unloadImageData();
+	data = pixels;
+	width = decodedWidth;
+	height = decodedHeight;
+	numChannels = decodedChannels;
+	numPixels = width * height;
+	numBytes = numPixels * numChannels;
+}
+
+void Texture::unloadImageData() {
+	stbi_image_free(data);
+	data = nullptr;
+}
+
+void Texture::createTexture() {
+	glGenTextures(1, &textureId);
+	bufferData();
+}
+
+void Texture::bufferData() {
+	upload(true);
+}
+
+void Texture::refresh() {
+	upload(false);
+}
+
+void Texture::upload(bool allocate) {
+	const GLenum format = formatFor(numChannels);
+	glBindTexture(GL_TEXTURE_2D, textureId);
+	// Decoded rows are packed; GL's default of 4-byte rows would skew (and read past the
+	// end of) 1- and 3-channel images whose rows are not a multiple of 4 bytes long.
+	GLint previousAlignment = 4;
+	glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
+	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+	if (allocate) {
+		glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, data);
+	} else {
+		glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, data);
+	}
+	glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
+	if (useMipmaps) {
+		glGenerateMipmap(GL_TEXTURE_2D);
+	}
+}

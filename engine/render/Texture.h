@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/NodeResource.h"
+
+#include <GL/glew.h>
+
+#include <string>
+
+/// A 2D texture decoded from an image file, uploaded to one GL texture object.
+///
+/// `load` decodes `src` (unless pixels are already held), uploads them and, without
+/// `storeData`, frees them again, so such a texture decodes its file at every load.
+/// Sampling parameters are not the texture's business: the mesh that draws it sets wrap
+/// and filter modes, and the texture shader component picks the unit. Shared by
+/// reference count (`NodeResource`); the texture owns `textureId` and `data`.
+///
+/// Subclasses fill `data` in other ways (from code, a frame buffer, part of another
+/// texture). `data` is always released with `free` (stb_image's allocator), so pixels
+/// handed to a texture must come from `malloc`.
+class Texture : public NodeResource {
+public:
+	Texture(std::string src, bool storeData, bool autoRelease, bool useMipmaps);
+	~Texture() override;
+
+	/// Sends `data` into the existing GL storage (same size and channel count).
+	virtual void refresh();
+	/// (Re)allocates the GL storage of `textureId` from `data`.
+	virtual void bufferData();
+	/// Decodes `src`, keeping the file's own channel count. A file that cannot be decoded
+	/// is an error naming the file; the texture then holds no pixels and a size of 0.
+	virtual void loadImageData();
+	virtual void unloadImageData();
+	/// Makes the GL texture object and uploads `data` into it.
+	virtual void createTexture();
+
+	void load() override;
+	void unload() override;
+
+	/// The upload format for a channel count: GL_RED, GL_RG, GL_RGB or GL_RGBA; anything
+	/// outside 1 to 4 throws "Invalid number of image channels".
+	static GLenum formatFor(int channels);
+
+	std::string src;
+	int width = 0;
+	int height = 0;
+	int numChannels = 0;
+	int numPixels = 0;
+	int numBytes = 0;
+	GLuint textureId = 0;
+	/// Keep the decoded pixels after upload (needed to read or save them later).
+	bool storeData;
+	/// Pixels, rows top first, channels interleaved, one byte each.
+	unsigned char* data = nullptr;
+	bool useMipmaps;
+
+	Texture(const Texture&) = delete;
+	Texture& operator=(const Texture&) = delete;
+
+private:
+	/// Uploads with the pixel rows packed, whatever the row length, and builds mipmaps.
+	void upload(bool allocate);
+};

@@ -1,0 +1,222 @@
+#include "render/Texture.h"
+
+#include "support/GlContext.h"
+#include "support/LogCapture.h"
+#include "support/TempWorkDir.h"
+
+#include <stb/stb_image_write.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// Pixel bytes whose values encode position and channel, so misplaced rows or channels show.
+std::vector<unsigned char> patternPixels(int width, int height, int channels) {
+	std::vector<unsigned char> pixels(static_cast<std::size_t>(width * height * channels));
+	for (std::size_t i = 0; i < pixels.size(); ++i) {
+		pixels[i] = static_cast<unsigned char>(7 + i * 13);
+	}
+	return pixels;
+}
+
+void writePng(const std::string& path, int width, int height, int channels, const std::vector<unsigned char>& pixels) {
+	ASSERT_NE(stbi_write_png(path.c_str(), width, height, channels, pixels.data(), width * channels), 0);
+}
+
+/// Level-0 pixels of the bound texture, rows packed.
+std::vector<unsigned char> readBack(const Texture& texture, int level = 0) {
+	glBindTexture(GL_TEXTURE_2D, texture.textureId);
+	GLint w = 0;
+	GLint h = 0;
+	glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+	glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+	std::vector<unsigned char> pixels(static_cast<std::size_t>(w * h * texture.numChannels));
+	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	glGetTexImage(GL_TEXTURE_2D, level, Texture::formatFor(texture.numChannels), GL_UNSIGNED_BYTE, pixels.data());
+	glPixelStorei(GL_PACK_ALIGNMENT, 4);
+	return pixels;
+}
+
+std::array<GLint, 4> channelBits(const Texture& texture) {
+	glBindTexture(GL_TEXTURE_2D, texture.textureId);
+	std::array<GLint, 4> bits{};
+	const GLenum queries[] = {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, GL_TEXTURE_ALPHA_SIZE};
+	for (int i = 0; i < 4; ++i) {
+		glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, queries[i], &bits[static_cast<std::size_t>(i)]);
+	}
+	return bits;
+}
+
+class TextureTest : public GlTest {
+protected:
+	TempWorkDir dir;
+};
+
+} // namespace
+
+TEST_F(TextureTest, DecodesAndUploadsEveryChannelCountWithItsFormat) {
+	struct Case {
+		int channels;
+		GLenum format;
+		std::array<GLint, 4> bits;
+	};
+	// Width 5 makes 1- and 3-channel rows a length that is not a multiple of 4 bytes.
+	const Case cases[] = {
+	    {1, GL_RED, {8, 0, 0, 0}},
+	    {2, GL_RG, {8, 8, 0, 0}},
+	    {3, GL_RGB, {8, 8, 8, 0}},
+	    {4, GL_RGBA, {8, 8, 8, 8}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.channels);
+		const std::string file = "image" + std::to_string(c.channels) + ".png";
+		const auto pixels = patternPixels(5, 3, c.channels);
+		writePng(file, 5, 3, c.channels, pixels);
+
+		Texture texture(file, true, false, false);
+		EXPECT_EQ(texture.name, "Texture " + file);
+		texture.load();
+		ASSERT_TRUE(texture.loaded);
+		EXPECT_NE(texture.textureId, 0u);
+		EXPECT_EQ(texture.width, 5);
+		EXPECT_EQ(texture.height, 3);
+		EXPECT_EQ(texture.numChannels, c.channels);
+		EXPECT_EQ(texture.numPixels, 15);
+		EXPECT_EQ(texture.numBytes, 15 * c.channels);
+		EXPECT_EQ(Texture::formatFor(c.channels), c.format);
+		EXPECT_EQ(channelBits(texture), c.bits);
+		EXPECT_EQ(readBack(texture), pixels);
+		EXPECT_EQ(std::vector<unsigned char>(texture.data, texture.data + texture.numBytes), pixels);
+	}
+	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(TextureTest, ChannelCountsOutsideOneToFourAreRejected) {
+	writePng("grey.png", 2, 2, 1, patternPixels(2, 2, 1));
+	Texture texture("grey.png", true, false, false);
+	texture.load();
+	for (int channels : {0, 5}) {
+		texture.numChannels = channels;
+		try {
+			texture.bufferData();
+			ADD_FAILURE() << "bufferData accepted " << channels << " channels";
+		} catch (const std::runtime_error& e) {
+			EXPECT_STREQ(e.what(), "Invalid number of image channels");
+		}
+		EXPECT_THROW(texture.refresh(), std::runtime_error);
+	}
+	texture.numChannels = 1;
+}
+
+TEST_F(TextureTest, WithoutStoreDataThePixelsAreDroppedAndDecodedAgainAtTheNextLoad) {
+	const auto first = patternPixels(4, 4, 4);
+	writePng("swap.png", 4, 4, 4, first);
+	Texture texture("swap.png", false, false, false);
+	texture.load();
+	EXPECT_EQ(texture.data, nullptr);
+	EXPECT_EQ(readBack(texture), first);
+
+	std::vector<unsigned char> second(first.size(), 200);
+	writePng("swap.png", 4, 4, 4, second);
+	{
+		LogCapture log;
+		texture.unload();
+		EXPECT_TRUE(log.contains("Unloading texture: swap.png"));
+	}
+	EXPECT_EQ(texture.textureId, 0u);
+	EXPECT_FALSE(texture.loaded);
+	texture.load();
+	EXPECT_EQ(readBack(texture), second);
+}
+
+TEST_F(TextureTest, StoredPixelsSurviveUnloadAndAreUploadedAgainWithoutTheFile) {
+	const auto pixels = patternPixels(4, 2, 3);
+	writePng("kept.png", 4, 2, 3, pixels);
+	Texture texture("kept.png", true, false, false);
+	texture.load();
+	texture.unload();
+	ASSERT_NE(texture.data, nullptr);
+	std::filesystem::remove("kept.png");
+	texture.load();
+	EXPECT_TRUE(texture.loaded);
+	EXPECT_EQ(readBack(texture), pixels);
+}
+
+TEST_F(TextureTest, RefreshSendsChangedPixelsIntoTheExistingStorage) {
+	writePng("edit.png", 2, 2, 4, patternPixels(2, 2, 4));
+	Texture texture("edit.png", true, false, false);
+	texture.load();
+	const GLuint id = texture.textureId;
+	std::fill(texture.data, texture.data + texture.numBytes, 99);
+	texture.refresh();
+	EXPECT_EQ(texture.textureId, id);
+	EXPECT_EQ(readBack(texture), std::vector<unsigned char>(16, 99));
+}
+
+TEST_F(TextureTest, MipmapsAreBuiltOnlyWhenAsked) {
+	writePng("mip.png", 8, 4, 4, patternPixels(8, 4, 4));
+	for (bool mipmaps : {false, true}) {
+		SCOPED_TRACE(mipmaps);
+		Texture texture("mip.png", false, false, mipmaps);
+		texture.load();
+		glBindTexture(GL_TEXTURE_2D, texture.textureId);
+		GLint smallestWidth = -1;
+		glGetTexLevelParameteriv(GL_TEXTURE_2D, 3, GL_TEXTURE_WIDTH, &smallestWidth);
+		EXPECT_EQ(smallestWidth, mipmaps ? 1 : 0);
+	}
+}
+
+TEST_F(TextureTest, AnImageThatCannotBeDecodedStopsNamingTheFile) {
+	writePng("whole.png", 8, 8, 4, patternPixels(8, 8, 4));
+	const std::string whole = dir.read("whole.png");
+	dir.write("truncated.png", whole.substr(0, whole.size() / 2));
+	dir.write("notes.png", "these are not the pixels you are looking for");
+	dir.write("empty.png", "");
+
+	for (const std::string file : {"missing.png", "truncated.png", "notes.png", "empty.png"}) {
+		SCOPED_TRACE(file);
+		{
+			StopOnError stop;
+			LogCapture log;
+			Texture texture(file, false, false, false);
+			try {
+				texture.load();
+				ADD_FAILURE() << "loading did not stop";
+			} catch (const EngineStop& e) {
+				EXPECT_EQ(std::string(e.what()).rfind("Texture \"" + file + "\" could not be decoded: ", 0), 0u)
+				    << e.what();
+			}
+			EXPECT_FALSE(texture.loaded);
+		}
+		// Where the program is allowed to go on, it goes on without a texture of garbage size.
+		LogCapture log;
+		Texture texture(file, false, false, false);
+		texture.load();
+		EXPECT_TRUE(log.containsPrefix(Log::Level::Error, "Texture \"" + file + "\""));
+		EXPECT_FALSE(texture.loaded);
+		EXPECT_EQ(texture.textureId, 0u);
+		EXPECT_EQ(texture.data, nullptr);
+		EXPECT_EQ(texture.width, 0);
+		EXPECT_EQ(texture.height, 0);
+		EXPECT_EQ(texture.numChannels, 0);
+	}
+}
+
+TEST_F(TextureTest, ACountedTextureDeletesItselfAtTheLastRelease) {
+	writePng("shared.png", 2, 2, 4, patternPixels(2, 2, 4));
+	auto* texture = new Texture("shared.png", true, true, false);
+	texture->load();
+	const GLuint id = texture->textureId;
+	texture->incrementReferenceCount();
+	texture->incrementReferenceCount();
+	texture->decrementAndDelete();
+	EXPECT_TRUE(glIsTexture(id));
+	// The destructor unloads: the GL name goes with the object (the sanitizers check the pixels).
+	texture->decrementAndDelete();
+	EXPECT_FALSE(glIsTexture(id));
+}
