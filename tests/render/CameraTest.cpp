@@ -410,7 +410,9 @@ public:
 };
 } // namespace
 
-TEST(SceneCamera, SceneDrawsThroughItsActiveCamera) {
+class SceneCamera : public GlTest {};
+
+TEST_F(SceneCamera, SceneDrawsThroughItsActiveCamera) {
 	Scene scene(nullptr);
 	auto* probe = new MatrixProbe();
 	scene.childTransform->addChild(probe);
