@@ -1,5 +1,7 @@
 #include "core/Scene.h"
 
+#include "core/Engine.h"
+#include "core/Game.h"
 #include "core/Log.h"
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
@@ -9,6 +11,7 @@
 #include "render/Camera.h"
 
 #include <GL/glew.h>
+#include <GLFW/glfw3.h>
 
 #include <algorithm>
 
@@ -16,8 +19,13 @@ Scene::Scene(Game* game) : game(game), mouse(Mouse::getInstance()), keyboard(Key
 }
 
 void Scene::update(Step* step) {
-	// The F12 screenshot (keyboard.keyJustDown(GLFW_KEY_F12) -> game->takeScreenshot with the
-	// client size) is checked here, before the tree updates.
+	// Only the frame the key goes down in: holding it takes no further shots.
+	if (keyboard.keyJustDown(GLFW_KEY_F12) && game != nullptr) {
+		int width = 0;
+		int height = 0;
+		glfwGetWindowSize(vesk::window, &width, &height);
+		game->takeScreenshot(width, height);
+	}
 	Entity::update(step);
 }
 
