@@ -1,20 +1,39 @@
 #include "core/Engine.h"
+#include "core/Game.h"
 #include "core/Log.h"
+#include "core/Scene.h"
 #include "platform/Platform.h"
 
 #include <GLFW/glfw3.h>
 
 #include <iostream>
 
+namespace {
+/// Runs the frame loop over one empty scene until the game's own scenes take its place.
+class PlaceholderGame final : public Game {
+public:
+	PlaceholderGame() : Game("main", new Scene(this), true) {
+		// An empty scene has no camera yet; kept invisible it skips drawing instead of
+		// warning about the missing camera on every frame.
+		currentScene->setVisible(false);
+	}
+};
+} // namespace
+
 int main() {
 	Log::throwOnError = true;
 	platform::installTerminationHandlers();
 	try {
 		vesk::initialize();
-		while (!glfwWindowShouldClose(vesk::window)) {
-			glfwWaitEventsTimeout(0.1);
-			if (platform::terminationRequested()) {
-				glfwSetWindowShouldClose(vesk::window, GLFW_TRUE);
+		{
+			PlaceholderGame game;
+			game.init();
+			while (game.isRunning) {
+				// Ctrl+C and SIGTERM close the window, so the next drawn frame ends the loop.
+				if (platform::terminationRequested()) {
+					glfwSetWindowShouldClose(vesk::window, GLFW_TRUE);
+				}
+				game.performGameLoop();
 			}
 		}
 		vesk::destruct();

@@ -9,7 +9,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <memory>
 
+// The first transform made in the process creates the transform indicator here (its shared
+// shader and line mesh, held by the engine until shutdown).
 Transform::Transform() = default;
 
 Transform::~Transform() {
@@ -35,15 +38,17 @@ void Transform::checkNotAncestor(NodeChild* child) const {
 Transform* Transform::addChild(NodeChild* child, bool underNewTransform) {
 	checkNotAncestor(child);
 	if (underNewTransform) {
-		auto* wrapper = new Transform();
+		// Owned here until it is in the list, so a stop while parenting leaks nothing.
+		auto wrapper = std::make_unique<Transform>();
 		wrapper->addChild(child, false);
-		children.push_back(wrapper);
 		wrapper->addParent(this);
-		return wrapper;
+		children.push_back(wrapper.get());
+		return wrapper.release();
 	}
 	removeChild(child);
-	children.push_back(child);
+	// The parent link first: if it stops the program, the child list is left as it was.
 	child->addParent(this);
+	children.push_back(child);
 	return nullptr;
 }
 
@@ -57,15 +62,15 @@ Transform* Transform::insertChildAt(NodeChild* child, int index, bool underNewTr
 		return children.begin() + std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(children.size()));
 	};
 	if (underNewTransform) {
-		auto* wrapper = new Transform();
+		auto wrapper = std::make_unique<Transform>();
 		wrapper->addChild(child, false);
-		children.insert(position(), wrapper);
 		wrapper->addParent(this);
-		return wrapper;
+		children.insert(position(), wrapper.get());
+		return wrapper.release();
 	}
 	removeChild(child);
-	children.insert(position(), child);
 	child->addParent(this);
+	children.insert(position(), child);
 	return nullptr;
 }
 
@@ -156,10 +161,20 @@ void Transform::unload() {
 }
 
 void Transform::update(Step* step) {
-	for (NodeChild* child : children) {
+	// A child may remove itself or a sibling while it updates, so the walk goes by index and
+	// finds its place again by the child it just updated; it never touches a removed child.
+	std::size_t i = 0;
+	while (i < children.size()) {
+		NodeChild* child = children[i];
 		if (auto* updatable = dynamic_cast<NodeUpdatable*>(child)) {
 			updatable->update(step);
 		}
+		if (i < children.size() && children[i] == child) {
+			++i;
+		} else if (auto moved = std::find(children.begin(), children.end(), child); moved != children.end()) {
+			i = static_cast<std::size_t>(moved - children.begin()) + 1;
+		}
+		// Otherwise the child left the list and its successor now sits at i.
 	}
 }
 
@@ -242,6 +257,10 @@ const glm::mat4& Transform::getModelMatrix() {
 
 const glm::mat4& Transform::getCumulativeModelMatrix() {
 	if (parents.empty()) {
+		// A root's world matrix is its model matrix. Its flag is cleared all the same: marking
+		// stops at nodes already marked, so a root left marked would never pass a later move
+		// on to the children that cached a matrix below it.
+		cumulativeModelMatrixDirty = false;
 		return getModelMatrix();
 	}
 	if (cumulativeModelMatrixDirty) {

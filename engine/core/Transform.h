@@ -59,6 +59,9 @@ public:
 	const glm::vec3& getScaleVector() const { return scaleVector; }
 	const glm::quat& getOrientationQuat() const { return orientation; }
 
+	/// The model matrix will be recomputed when next read.
+	bool isModelMatrixDirty() const { return modelDirty; }
+
 	/// False once translation, scale or orientation has been set; while true, drawing adds
 	/// no matrix multiplication.
 	bool isIdentity = true;

@@ -1,0 +1,7 @@
+#include "audio/NodeOpenAL.h"
+
+#include "audio/OpenALDevice.h"
+
+NodeOpenAL::NodeOpenAL() {
+	vesk::initOpenAl();
+}

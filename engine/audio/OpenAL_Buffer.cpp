@@ -1,0 +1,48 @@
+#include "audio/OpenAL_Buffer.h"
+
+#include "core/Log.h"
+
+#include <sndfile.h>
+
+#include <limits>
+
+OpenAL_Buffer::OpenAL_Buffer() : NodeResource(true) {
+	alGenBuffers(1, &bufferId);
+}
+
+OpenAL_Buffer::OpenAL_Buffer(const std::string& filePath) : OpenAL_Buffer() {
+	decode(filePath);
+}
+
+OpenAL_Buffer::~OpenAL_Buffer() {
+	if (bufferId != 0) {
+		alDeleteBuffers(1, &bufferId);
+		bufferId = 0;
+	}
+}
+
+void OpenAL_Buffer::decode(const std::string& filePath) {
+	SF_INFO info{};
+	SNDFILE* file = sf_open(filePath.c_str(), SFM_READ, &info);
+	if (file == nullptr) {
+		Log::warn("Audio file \"" + filePath + "\" could not be decoded (" + sf_strerror(nullptr) +
+		          "); it plays as silence");
+		return;
+	}
+	// The upload size is a byte count in an int, so that bounds what a buffer can hold.
+	const sf_count_t total = info.frames * info.channels;
+	if (info.channels < 1 || total < 0 || total > std::numeric_limits<ALsizei>::max() / 2) {
+		sf_close(file);
+		Log::warn("Audio file \"" + filePath + "\" could not be decoded (unsupported length); it plays as silence");
+		return;
+	}
+	sampleCount = static_cast<int>(total);
+	sampleRate = info.samplerate;
+	samples.assign(sampleCount, 0);
+	// libsndfile converts any encoding to interleaved 16-bit; a short read leaves silence.
+	sf_read_short(file, samples.data(), sampleCount);
+	sf_close(file);
+
+	format = info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+	alBufferData(bufferId, format, samples.data(), sampleCount * 2, sampleRate);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "audio/NodeOpenAL.h"
+#include "core/NodeResource.h"
+
+#include <AL/al.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// A whole audio file decoded to interleaved 16-bit samples and uploaded to one OpenAL buffer.
+/// The samples stay in memory for the buffer's lifetime, since streams play from them. A file
+/// that cannot be decoded gives an empty buffer and a warning, so it plays as silence.
+/// Shared and reference counted (auto-release): a source holds one reference.
+class OpenAL_Buffer final : public NodeOpenAL, public NodeResource {
+public:
+	/// An empty buffer, without data.
+	OpenAL_Buffer();
+	explicit OpenAL_Buffer(const std::string& filePath);
+	~OpenAL_Buffer() override;
+
+	ALuint bufferId = 0;
+	/// 16-bit samples decoded: frames × channels.
+	int sampleCount = 0;
+	/// Frames per second of the file; 0 when nothing was decoded.
+	int sampleRate = 0;
+	/// Stereo for two channels; anything else is uploaded as mono.
+	ALenum format = AL_FORMAT_MONO16;
+	std::vector<std::int16_t> samples;
+
+private:
+	void decode(const std::string& filePath);
+};

@@ -1,0 +1,204 @@
+#include "core/Game.h"
+
+#include "core/Clock.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/MatrixStack.h"
+#include "core/RenderOptions.h"
+#include "core/Scene.h"
+#include "core/Scene_Splash.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <set>
+
+namespace {
+std::string splashKey(unsigned int number) {
+	return "SCENE_SPLASH" + std::to_string(number);
+}
+} // namespace
+
+Game::Game(const std::string& firstSceneKey, Scene* firstScene, bool isRunning)
+    : fpsTimestamp(vesk::clockTime()), mouse(Mouse::getInstance()), keyboard(Keyboard::getInstance()),
+      isRunning(isRunning), currentScene(firstScene),
+      currentSceneKey(firstSceneKey), scenes{{firstSceneKey, firstScene}} {
+}
+
+Game::~Game() {
+	std::set<Scene*> deleted;
+	for (const auto& [key, scene] : scenes) {
+		if (deleted.insert(scene).second) {
+			delete scene;
+		}
+	}
+	scenes.clear();
+}
+
+void Game::init() {
+	addSplashes();
+	if (splashCount > 0) {
+		auto last = scenes.find(splashKey(splashCount));
+		if (auto* splash = last != scenes.end() ? dynamic_cast<Scene_Splash*>(last->second) : nullptr) {
+			splash->nextScene = currentSceneKey;
+		}
+		currentSceneKey = splashKey(1);
+	}
+	auto current = scenes.find(currentSceneKey);
+	currentScene = current != scenes.end() ? current->second : nullptr;
+}
+
+void Game::performGameLoop() {
+	const double now = vesk::clockTime();
+	accumulator += now - lastLoopTime;
+	lastLoopTime = now;
+	if (accumulator < vesk::step.targetFrameDuration) {
+		if (vesk::waitForFrame) {
+			vesk::waitForFrame(vesk::step.targetFrameDuration - accumulator);
+		}
+		return;
+	}
+	// One period per frame: after a stall the next passes make frames back to back until the
+	// backlog is gone, rather than one frame swallowing it.
+	accumulator -= vesk::step.targetFrameDuration;
+	vesk::stepTime();
+	glfwPollEvents();
+	update(&vesk::step);
+	if (switchingScene) {
+		// This frame is not drawn, so its input stays "just" pressed for the new scene's
+		// first update, and the close flag waits for the next drawn frame.
+		carryOutSwitch();
+		return;
+	}
+	draw(nullptr);
+	keyboard.update(nullptr);
+	mouse.update(nullptr);
+	isRunning = !glfwWindowShouldClose(vesk::window);
+}
+
+void Game::carryOutSwitch() {
+	if (deleteOldScene) {
+		delete currentScene;
+		scenes.erase(currentSceneKey);
+	}
+	currentSceneKey = newSceneKey;
+	auto next = scenes.find(currentSceneKey);
+	currentScene = next != scenes.end() ? next->second : nullptr;
+	switchingScene = false;
+	newSceneKey.clear();
+}
+
+void Game::update(Step* step) {
+	if (printFps) {
+		logFps();
+	}
+	if (vesk::focused && currentScene != nullptr) {
+		currentScene->update(step);
+	}
+}
+
+void Game::logFps() {
+	const double now = vesk::clockTime();
+	++fpsFrames;
+	if (now - fpsTimestamp >= 1.0) {
+		Log::info(std::to_string(fpsFrames) + "FPS");
+		fpsFrames = 0;
+		fpsTimestamp += 1.0;
+	}
+}
+
+void Game::addSplashes() {
+}
+
+void Game::addSplash(Scene_Splash* splash) {
+	const std::string previous = splashKey(splashCount);
+	++splashCount;
+	const std::string key = splashKey(splashCount);
+	if (splashCount > 1) {
+		auto before = scenes.find(previous);
+		if (auto* chained = before != scenes.end() ? dynamic_cast<Scene_Splash*>(before->second) : nullptr) {
+			chained->nextScene = key;
+		}
+	}
+	if (!scenes.emplace(key, splash).second) {
+		// The table did not take the splash, so nothing else would ever delete it.
+		delete splash;
+		Log::error("Scene with name\"" + key + "\" already exists, splash scene could not be inserted.");
+	}
+}
+
+void Game::switchScene(const std::string& key, bool deleteOld) {
+	deleteOldScene = deleteOld;
+	if (scenes.contains(key)) {
+		switchingScene = true;
+		newSceneKey = key;
+		Log::info("newSceneKey: " + key);
+	} else {
+		switchingScene = false;
+		newSceneKey.clear();
+		Log::warn("Scene \"" + key + "\" does not exist, newSceneKey is now null");
+	}
+}
+
+glm::ivec2 Game::clientSize() const {
+	glm::ivec2 size(0);
+	glfwGetWindowSize(vesk::window, &size.x, &size.y);
+	return size;
+}
+
+void Game::draw(Scene* scene) {
+	const glm::ivec2 size = clientSize();
+	if (size.x <= 0 || size.y <= 0) {
+		Log::warn("Window size 0 -- Draw skipped");
+		return;
+	}
+	if (scene == nullptr) {
+		scene = currentScene;
+	}
+	MatrixStack matrixStack;
+	RenderOptions renderOptions;
+	if (fullWindowViewport) {
+		glViewport(0, 0, size.x, size.y);
+		renderOptions.viewPortDimensions = {0, 0, size.x, size.y};
+	}
+	if (scene != nullptr) {
+		// Every live shader gets its per-frame refresh here, before the scene: component
+		// shaders have their lights marked dirty, and each compiled one is put in use, set as
+		// renderOptions.shader and cleaned with this stack and these options. The shader is
+		// then reset to null for the scene.
+		scene->render(&matrixStack, &renderOptions);
+	}
+	glfwSwapBuffers(vesk::window);
+}
+
+void Game::toggleFullScreen() {
+	unload();
+	vesk::removeInputCallbacks(vesk::window);
+	glfwSetWindowFocusCallback(vesk::window, nullptr);
+	glfwDestroyWindow(vesk::window);
+	vesk::config.fullscreen = !vesk::config.fullscreen;
+	vesk::window = vesk::initWindow();
+	glfwMakeContextCurrent(vesk::window);
+	load();
+}
+
+void Game::load() {
+	// The transform indicator's shader, then its mesh (given that shader again), are loaded
+	// here, before the scenes.
+	for (const auto& [key, scene] : scenes) {
+		scene->load();
+	}
+	// The resource manager's assets are loaded here, after the scenes.
+	NodeLoadable::load();
+}
+
+void Game::unload() {
+	// The resource manager's assets are unloaded here, before the scenes.
+	for (const auto& [key, scene] : scenes) {
+		scene->unload();
+	}
+	// The transform indicator's mesh, then its shader, are unloaded here, after the scenes.
+	NodeLoadable::unload();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/NodeLoadable.h"
+#include "core/NodeUpdatable.h"
+
+#include <glm/vec2.hpp>
+
+#include <map>
+#include <string>
+
+class Keyboard;
+class Mouse;
+class Scene;
+class Scene_Splash;
+
+/// The application object. It owns the scene table, runs one frame per loop pass at the
+/// configured rate, carries out scene switches between frames and draws the current scene
+/// into the window. A game derives its own class, which supplies the first scene and may
+/// replace the splash hook.
+///
+/// The table owns every scene in it: a scene is deleted when a switch away from it asks for
+/// that, and all that are left are deleted with the game. The input singletons are shared.
+class Game : public virtual NodeUpdatable, public virtual NodeLoadable {
+public:
+	Game(const std::string& firstSceneKey, Scene* firstScene, bool isRunning);
+	~Game() override;
+
+	/// Once, before the first loop pass: puts the splashes in front of the first scene and
+	/// makes the first of them current.
+	void init();
+	/// One pass of the frame loop, making at most one frame, and only once a full period has
+	/// accumulated. Passes that make none hand the time still to wait to `vesk::waitForFrame`.
+	void performGameLoop();
+	/// Counts the frame and updates the current scene, which stays frozen while the window
+	/// has no focus.
+	void update(Step* step) override;
+	/// Adds the splash scenes shown before the first scene; the default adds none yet.
+	virtual void addSplashes();
+	/// Draws a scene (the current one when null) over the whole window and swaps buffers;
+	/// a minimised window is skipped with a warning.
+	virtual void draw(Scene* scene = nullptr);
+	/// Takes ownership of the splash and chains it after the splashes added before it.
+	void addSplash(Scene_Splash* splash);
+	/// Asks for a switch at the end of the next frame, which is then not drawn. The last
+	/// request before that frame wins, with its choice of deleting the scene left or keeping
+	/// it in the table to resume later. An unknown key cancels any pending switch.
+	void switchScene(const std::string& key, bool deleteOldScene);
+	/// Recreates the window in the other mode. Its GL context goes with it, so everything on
+	/// the GPU is unloaded before and loaded again after.
+	void toggleFullScreen();
+	// takeScreenshot(width, height), which saves the window as a TGA file, joins here with textures.
+	/// Counts a frame; once per second of clock time logs the count ("60FPS").
+	void logFps();
+	void load() override;
+	void unload() override;
+
+	/// Seconds of clock time not yet consumed by frames.
+	double accumulator = 0.0;
+	/// Clock reading at the previous pass.
+	double lastLoopTime = 0.0;
+	/// Start of the current one-second FPS window; it advances by exactly one second.
+	double fpsTimestamp;
+	int fpsFrames = 0;
+	unsigned int splashCount = 0;
+	Mouse& mouse;
+	Keyboard& keyboard;
+	/// The entry point loops while true; a drawn frame clears it once the window should close.
+	bool isRunning;
+	bool printFps = true;
+	Scene* currentScene;
+	std::string currentSceneKey;
+	std::map<std::string, Scene*> scenes;
+	bool switchingScene = false;
+	std::string newSceneKey;
+	bool deleteOldScene = false;
+	/// `draw` sets the viewport to the whole window.
+	bool fullWindowViewport = true;
+
+protected:
+	/// The window's client size, (0, 0) while it is minimised.
+	virtual glm::ivec2 clientSize() const;
+
+private:
+	void carryOutSwitch();
+};

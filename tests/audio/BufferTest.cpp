@@ -1,0 +1,136 @@
+#include "audio/OpenAL_Buffer.h"
+#include "audio/OpenAL_SoundSimple.h"
+#include "audio/OpenAL_Source.h"
+#include "core/Step.h"
+
+#include "AudioFiles.h"
+#include "support/LogCapture.h"
+#include "support/TempWorkDir.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+ALint bufferInt(const OpenAL_Buffer& buffer, ALenum parameter) {
+	ALint value = -1;
+	alGetBufferi(buffer.bufferId, parameter, &value);
+	return value;
+}
+
+ALint sourceInt(const OpenAL_Source& source, ALenum parameter) {
+	ALint value = -1;
+	alGetSourcei(source.sourceId, parameter, &value);
+	return value;
+}
+} // namespace
+
+TEST(OpenAL_Buffer, DecodesWholeFilesTo16BitSamples) {
+	TempWorkDir dir;
+	struct Case {
+		const char* file;
+		int format;
+		int channels;
+		int frames;
+		int rate;
+		ALenum alFormat;
+		bool exactSamples;
+	};
+	const Case cases[] = {
+	    {"mono.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1000, 22050, AL_FORMAT_MONO16, true},
+	    {"stereo.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100, AL_FORMAT_STEREO16, true},
+	    // More than two channels: every interleaved sample, uploaded as if it were mono.
+	    {"three.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3, 300, 44100, AL_FORMAT_MONO16, true},
+	    {"eight-bit.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 500, 8000, AL_FORMAT_MONO16, false},
+	    {"stereo.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 4410, 44100, AL_FORMAT_STEREO16, false},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.file);
+		writeSoundFile(c.file, c.format, c.channels, c.frames, c.rate, patternSample);
+		LogCapture log;
+		OpenAL_Buffer buffer(c.file);
+		EXPECT_TRUE(log.messages.empty());
+
+		const int expectedCount = c.frames * c.channels;
+		EXPECT_EQ(buffer.sampleCount, expectedCount);
+		EXPECT_EQ(buffer.sampleRate, c.rate);
+		EXPECT_EQ(buffer.format, c.alFormat);
+		ASSERT_EQ(buffer.samples.size(), static_cast<std::size_t>(expectedCount));
+		EXPECT_EQ(bufferInt(buffer, AL_SIZE), expectedCount * 2);
+		EXPECT_EQ(bufferInt(buffer, AL_BITS), 16);
+		EXPECT_EQ(bufferInt(buffer, AL_CHANNELS), c.alFormat == AL_FORMAT_STEREO16 ? 2 : 1);
+		EXPECT_EQ(bufferInt(buffer, AL_FREQUENCY), c.rate);
+		if (c.exactSamples) {
+			for (int i = 0; i < expectedCount; ++i) {
+				ASSERT_EQ(buffer.samples[i], patternSample(i / c.channels, i % c.channels)) << "sample " << i;
+			}
+		}
+	}
+}
+
+TEST(OpenAL_Buffer, AFileThatCannotBeDecodedWarnsAndGivesAnEmptyBuffer) {
+	TempWorkDir dir;
+	dir.write("text.wav", "this is not a sound");
+	dir.write("empty.ogg", "");
+	dir.write("folder/keep", "");
+	for (const char* path : {"missing.wav", "text.wav", "empty.ogg", "folder"}) {
+		SCOPED_TRACE(path);
+		LogCapture log;
+		OpenAL_Buffer buffer(path);
+		EXPECT_TRUE(log.containsPrefix(Log::Level::Warning, std::string("Audio file \"") + path + "\""));
+		EXPECT_EQ(buffer.sampleCount, 0);
+		EXPECT_EQ(buffer.sampleRate, 0);
+		EXPECT_TRUE(buffer.samples.empty());
+		EXPECT_NE(buffer.bufferId, 0u);
+		EXPECT_EQ(bufferInt(buffer, AL_SIZE), 0);
+	}
+
+	// A sound made from such a file plays silence and ends at once.
+	LogCapture log;
+	OpenAL_SoundSimple sound("text.wav", false, false, "sfx");
+	sound.play(false);
+	EXPECT_TRUE(updateUntil(
+	    sound, [&] { return sound.source->state == AL_STOPPED; }, 2.0));
+	EXPECT_EQ(sound.getCurrentSample(), -1);
+}
+
+TEST(OpenAL_Buffer, AnEmptyBufferHasNoData) {
+	OpenAL_Buffer buffer;
+	EXPECT_NE(buffer.bufferId, 0u);
+	EXPECT_EQ(buffer.sampleCount, 0);
+	EXPECT_EQ(bufferInt(buffer, AL_SIZE), 0);
+	EXPECT_TRUE(buffer.autoRelease);
+}
+
+TEST(OpenAL_Source, IsSetUpForItsBufferAndPlacement) {
+	TempWorkDir dir;
+	writeTone("tone.wav", 441, 0.5f);
+	auto* buffer = new OpenAL_Buffer("tone.wav");
+	buffer->incrementReferenceCount(); // the test's own hold, so the buffer outlives the sources
+
+	for (const bool positional : {false, true}) {
+		SCOPED_TRACE(positional ? "positional" : "listener-relative");
+		auto* source = new OpenAL_Source(buffer, positional);
+		EXPECT_EQ(buffer->referenceCount, 2);
+		EXPECT_EQ(sourceInt(*source, AL_BUFFER), static_cast<ALint>(buffer->bufferId));
+		EXPECT_EQ(sourceInt(*source, AL_SOURCE_RELATIVE), positional ? AL_FALSE : AL_TRUE);
+		EXPECT_EQ(sourceInt(*source, AL_LOOPING), AL_FALSE);
+		ALfloat maxDistance = 0.0f;
+		alGetSourcef(source->sourceId, AL_MAX_DISTANCE, &maxDistance);
+		EXPECT_EQ(maxDistance, std::numeric_limits<float>::infinity());
+		EXPECT_EQ(source->state, AL_STOPPED);
+
+		Step step;
+		source->update(&step);
+		EXPECT_EQ(source->state, AL_INITIAL) << "update reads the state from OpenAL";
+		// Nobody took it, so the first drop deletes it and releases its hold on the buffer.
+		source->decrementAndDelete();
+		EXPECT_EQ(buffer->referenceCount, 1);
+	}
+	buffer->decrementAndDelete();
+
+	OpenAL_Source bare(nullptr, false);
+	EXPECT_EQ(sourceInt(bare, AL_BUFFER), 0);
+}

@@ -1,0 +1,216 @@
+#include "audio/OpenAL_Buffer.h"
+#include "audio/OpenAL_SoundStream.h"
+#include "audio/OpenAL_Source.h"
+#include "core/Step.h"
+
+#include "AudioFiles.h"
+#include "support/LogCapture.h"
+#include "support/TempWorkDir.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+constexpr int chunk = 4410; // 0.1 s of mono at 44.1 kHz
+
+// Mono 44.1 kHz streams in chunks of 4410 samples through a ring of 4 buffers, as the game's
+// music is set up.
+class StreamTest : public testing::Test {
+protected:
+	StreamTest() {
+		writeTone("two-chunks.wav", 2 * chunk, 0.5f);
+		writeTone("long.wav", 20 * chunk, 0.5f);
+	}
+	static ALint queued(const OpenAL_SoundStream& stream) { return sourceInt(stream, AL_BUFFERS_QUEUED); }
+	static ALint sourceInt(const OpenAL_SoundStream& stream, ALenum parameter) {
+		ALint value = -1;
+		alGetSourcei(stream.source->sourceId, parameter, &value);
+		return value;
+	}
+	static bool stopped(const OpenAL_SoundStream& stream) {
+		return stream.source->state == AL_STOPPED && queued(stream) == 0;
+	}
+
+	TempWorkDir dir;
+	Step step;
+};
+} // namespace
+
+TEST_F(StreamTest, CutsTheDataIntoWholeChunksAndOneShorterLastChunk) {
+	struct Case {
+		const char* name;
+		int frames;
+		std::vector<int> chunkBytes;
+	};
+	const Case cases[] = {
+	    {"exactly two chunks, then an empty one", 2 * chunk, {2 * chunk, 2 * chunk, 0}},
+	    {"a short tail", chunk + 10, {2 * chunk, 20}},
+	    {"shorter than a chunk", 10, {20}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		writeTone("data.wav", c.frames, 0.5f);
+		OpenAL_SoundStream stream("data.wav", false, chunk, 4, "music");
+		EXPECT_EQ(stream.chunkCount, c.chunkBytes.size() - 1);
+		const ALuint ring = stream.bufferIds[0];
+		for (const int bytes : c.chunkBytes) {
+			ASSERT_EQ(stream.fillBuffer(ring), 1);
+			ALint size = -1;
+			alGetBufferi(ring, AL_SIZE, &size);
+			EXPECT_EQ(size, bytes);
+		}
+		EXPECT_EQ(stream.fillBuffer(ring), 0);
+		EXPECT_EQ(stream.fillBuffer(ring), 0);
+	}
+}
+
+TEST_F(StreamTest, NonLoopingStreamPlaysItsChunksThenStops) {
+	OpenAL_SoundStream stream("two-chunks.wav", false, chunk, 4, "music");
+	EXPECT_EQ(stream.getCurrentSample(), -1);
+	stream.play(false);
+	EXPECT_EQ(queued(stream), 3) << "two full chunks and the empty last one";
+	EXPECT_EQ(stream.chunkIndex, 3u);
+	EXPECT_TRUE(stream.streaming);
+	EXPECT_FALSE(stream.source->looping);
+
+	int last = -1;
+	ASSERT_TRUE(updateUntil(stream, [&] {
+		const int sample = stream.getCurrentSample();
+		EXPECT_GE(sample, -1);
+		EXPECT_LE(sample, 2 * chunk - 1);
+		if (stream.streaming) {
+			EXPECT_GE(sample, last);
+			last = sample;
+		}
+		return stopped(stream);
+	}));
+	EXPECT_FALSE(stream.streaming);
+	// The position stays within the data however far the chunk count ran on.
+	EXPECT_EQ(stream.getCurrentSample(), 2 * chunk - 1);
+	updateFor(stream, 0.1);
+	EXPECT_TRUE(stopped(stream)) << "a finished stream stays stopped";
+}
+
+TEST_F(StreamTest, LoopingStreamKeepsFeeding) {
+	OpenAL_SoundStream stream("two-chunks.wav", false, chunk, 4, "music");
+	stream.play(true);
+	int wraps = 0;
+	int last = -1;
+	// 0.2 s of data: a loop every 0.2 s.
+	updateUntil(
+	    stream,
+	    [&] {
+		    const int sample = stream.getCurrentSample();
+		    wraps += sample < last ? 1 : 0;
+		    last = sample;
+		    return wraps >= 3;
+	    },
+	    5.0);
+	EXPECT_GE(wraps, 3);
+	EXPECT_TRUE(stream.streaming);
+	EXPECT_EQ(sourceInt(stream, AL_SOURCE_STATE), AL_PLAYING);
+	EXPECT_GT(queued(stream), 0);
+	EXPECT_EQ(sourceInt(stream, AL_LOOPING), AL_FALSE) << "the source itself never loops";
+}
+
+TEST_F(StreamTest, PauseKeepsTheQueueAndPlayResumesAtTheSameChunk) {
+	OpenAL_SoundStream stream("long.wav", false, chunk, 4, "music");
+	stream.play(false);
+	// Let a chunk finish without an update, so the pause finds a processed buffer in the queue.
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+	while (sourceInt(stream, AL_BUFFERS_PROCESSED) < 1 && std::chrono::steady_clock::now() < deadline) {
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	stream.pause();
+	ASSERT_EQ(stream.source->state, AL_PAUSED);
+	EXPECT_FALSE(stream.streaming);
+	const int pausedAt = stream.getCurrentSample();
+	EXPECT_GE(pausedAt, chunk);
+
+	updateFor(stream, 0.15);
+	EXPECT_EQ(stream.source->state, AL_PAUSED);
+	EXPECT_EQ(queued(stream), 4);
+	EXPECT_EQ(stream.chunkIndex, 4u);
+	EXPECT_EQ(stream.getCurrentSample(), pausedAt);
+
+	stream.play(false);
+	EXPECT_EQ(stream.chunkIndex, 4u) << "resuming uploads nothing";
+	EXPECT_EQ(queued(stream), 4);
+	EXPECT_GE(stream.getCurrentSample(), pausedAt);
+	ASSERT_TRUE(updateUntil(stream, [&] { return stream.chunkIndex >= 6; }));
+	EXPECT_EQ(queued(stream), 4) << "the ring is whole again";
+	EXPECT_GE(stream.getCurrentSample(), pausedAt);
+	EXPECT_EQ(stream.samplePosition, static_cast<int>(stream.chunkIndex - 4) * chunk) << "no chunk was skipped";
+}
+
+TEST_F(StreamTest, PauseOnlyPausesAPlayingStream) {
+	OpenAL_SoundStream stream("long.wav", false, chunk, 4, "music");
+	stream.pause();
+	EXPECT_EQ(stream.source->state, AL_STOPPED);
+	stream.play(false);
+	EXPECT_EQ(queued(stream), 4);
+	EXPECT_EQ(stream.chunkIndex, 4u);
+}
+
+TEST_F(StreamTest, StopRewindsAndPlayStartsAgainAtChunkZero) {
+	OpenAL_SoundStream stream("long.wav", false, chunk, 4, "music");
+	stream.play(true);
+	ASSERT_TRUE(updateUntil(stream, [&] { return stream.chunkIndex >= 6; }));
+	EXPECT_GE(stream.getCurrentSample(), 2 * chunk);
+
+	stream.stop();
+	EXPECT_EQ(stream.source->state, AL_STOPPED);
+	EXPECT_EQ(queued(stream), 0);
+	EXPECT_EQ(stream.chunkIndex, 0u);
+	EXPECT_EQ(stream.samplePosition, 0);
+	EXPECT_FALSE(stream.streaming);
+	EXPECT_FALSE(stream.source->looping);
+	EXPECT_EQ(stream.getCurrentSample(), -1);
+	updateFor(stream, 0.05);
+	EXPECT_EQ(queued(stream), 0) << "a stopped stream is not fed";
+
+	stream.play(false);
+	EXPECT_EQ(stream.chunkIndex, 4u);
+	EXPECT_EQ(queued(stream), 4);
+	EXPECT_LT(stream.getCurrentSample(), chunk);
+
+	// Playing a playing stream starts it over as well.
+	ASSERT_TRUE(updateUntil(stream, [&] { return stream.chunkIndex >= 6; }));
+	stream.play(false);
+	EXPECT_EQ(stream.chunkIndex, 4u);
+	EXPECT_LT(stream.getCurrentSample(), chunk);
+}
+
+TEST_F(StreamTest, AStreamOfAnUndecodableFileEndsAtOnce) {
+	dir.write("broken.ogg", "not a sound");
+	LogCapture log;
+	OpenAL_SoundStream stream("broken.ogg", false, chunk, 4, "music");
+	EXPECT_TRUE(log.containsPrefix(Log::Level::Warning, "Audio file \"broken.ogg\""));
+	EXPECT_EQ(stream.chunkCount, 0u);
+
+	stream.play(false);
+	EXPECT_EQ(queued(stream), 1) << "one empty chunk";
+	ASSERT_TRUE(updateUntil(
+	    stream, [&] { return stopped(stream); }, 2.0));
+	EXPECT_FALSE(stream.streaming);
+	EXPECT_EQ(stream.getCurrentSample(), -1);
+
+	// Looping over nothing stays quiet and harmless.
+	stream.play(true);
+	updateFor(stream, 0.1);
+	EXPECT_EQ(stream.getCurrentSample(), -1);
+	EXPECT_TRUE(log.at(Log::Level::Error).empty());
+}
+
+TEST_F(StreamTest, IsDeletedWhilePlayingWithItsWholeChain) {
+	auto* stream = new OpenAL_SoundStream("long.wav", true, chunk, 4, "music");
+	EXPECT_FALSE(stream->autoRelease);
+	EXPECT_EQ(stream->source->buffer->referenceCount, 1);
+	stream->play(true);
+	updateFor(*stream, 0.05);
+	// The ring must come off the source before the buffers go; the sanitizers check the rest.
+	delete stream;
+}

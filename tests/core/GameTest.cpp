@@ -1,0 +1,442 @@
+// The frame loop driven through the clock seam, scene switching, drawing, splashes and the
+// full-screen toggle.
+#include "core/Clock.h"
+#include "core/Engine.h"
+#include "core/Game.h"
+#include "core/MatrixStack.h"
+#include "core/RenderOptions.h"
+#include "core/Scene.h"
+#include "core/Scene_Splash.h"
+#include "core/Transform.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+
+#include "support/GlContext.h"
+#include "support/LogCapture.h"
+#include "support/TempWorkDir.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr double period = 1.0 / 60.0;
+
+/// A scene that writes down what the loop does to it.
+class RecordingScene : public Scene {
+public:
+	RecordingScene(Game* game, std::vector<std::string>* journal, std::string label)
+	    : Scene(game), journal(journal), label(std::move(label)) {}
+	~RecordingScene() override { note("deleted"); }
+
+	void update(Step* step) override {
+		++updates;
+		deltaTimes.push_back(step->deltaTime);
+		sawSpaceJustDown.push_back(keyboard.keyJustDown(GLFW_KEY_SPACE));
+		Scene::update(step);
+	}
+	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override {
+		++renders;
+		viewport = renderOptions->viewPortDimensions;
+		freshState = matrixStack->savedModelMatrices.empty() && matrixStack->modelMatrix == glm::mat4(1.0f) &&
+		             renderOptions->shader == nullptr && renderOptions->lights == nullptr;
+	}
+	void load() override {
+		note("load");
+		Scene::load();
+	}
+	void unload() override {
+		note("unload");
+		Scene::unload();
+	}
+
+	int updates = 0;
+	int renders = 0;
+	std::vector<double> deltaTimes;
+	std::vector<bool> sawSpaceJustDown;
+	RenderOptions::Viewport viewport;
+	bool freshState = false;
+
+private:
+	std::vector<std::string>* journal;
+	std::string label;
+	void note(const std::string& what) {
+		if (journal != nullptr) {
+			journal->push_back(label + " " + what);
+		}
+	}
+};
+
+/// A game whose first scene, "first", records; it can pretend its window is minimised.
+class TestGame : public Game {
+public:
+	explicit TestGame(std::vector<std::string>* journal)
+	    : Game("first", new RecordingScene(this, journal, "first"), true), journal(journal) {}
+
+	void addScene(const std::string& key) { scenes[key] = new RecordingScene(this, journal, key); }
+	RecordingScene& scene(const std::string& key) { return dynamic_cast<RecordingScene&>(*scenes.at(key)); }
+
+	bool minimised = false;
+
+protected:
+	glm::ivec2 clientSize() const override { return minimised ? glm::ivec2(0) : Game::clientSize(); }
+
+private:
+	std::vector<std::string>* journal;
+};
+
+/// The loop with a hand-driven clock: time moves only when a test says so. Passes 20 ms
+/// apart make one frame each.
+class GameLoop : public GlTest {
+protected:
+	LogCapture log;
+	double now = 0.0;
+	std::vector<double> waits;
+	std::vector<std::string> journal;
+	std::unique_ptr<TestGame> game;
+
+	void SetUp() override {
+		GlTest::SetUp();
+		vesk::config.fps = 60.0;
+		vesk::clockTime = [this] { return now; };
+		vesk::waitForFrame = [this](double secondsLeft) { waits.push_back(secondsLeft); };
+		game = std::make_unique<TestGame>(&journal);
+		game->printFps = false;
+		game->init();
+	}
+	void TearDown() override {
+		game.reset();
+		vesk::clockTime = glfwGetTime;
+		vesk::waitForFrame = vesk::sleepTowardsFrame;
+		glfwSetWindowShouldClose(sharedGlWindow(), GLFW_FALSE);
+	}
+	/// One pass with the clock at t; true when it made a frame.
+	bool passAt(double t) {
+		now = t;
+		const auto before = vesk::step.cycles;
+		game->performGameLoop();
+		return vesk::step.cycles != before;
+	}
+	RecordingScene& first() { return game->scene("first"); }
+};
+} // namespace
+
+TEST_F(GameLoop, APassMakesAFrameOnlyOnceAPeriodHasAccumulated) {
+	EXPECT_TRUE(passAt(0.0)) << "before the first frame the period is 0";
+	EXPECT_FALSE(passAt(0.005));
+	ASSERT_EQ(waits.size(), 1u);
+	EXPECT_DOUBLE_EQ(waits[0], period - 0.005) << "the wait asked for is exactly the time left";
+
+	EXPECT_TRUE(passAt(0.020));
+	EXPECT_DOUBLE_EQ(vesk::step.deltaTime, period);
+	EXPECT_EQ(vesk::step.deltaTimeCorrection, 1.0);
+	EXPECT_EQ(vesk::step.time, 0.020);
+	EXPECT_EQ(vesk::step.targetFrameDuration, period);
+	EXPECT_EQ(vesk::step.cycles, 2u);
+
+	EXPECT_FALSE(passAt(0.020)) << "only the 3.3 ms beyond one period are left";
+	EXPECT_TRUE(passAt(0.034));
+	EXPECT_NEAR(vesk::step.deltaTime, 0.014, 1e-12);
+	EXPECT_NEAR(vesk::step.deltaTimeCorrection, 0.84, 1e-9);
+	EXPECT_EQ(first().updates, 3);
+	EXPECT_EQ(first().renders, 3);
+}
+
+TEST_F(GameLoop, AStallIsCaughtUpBackToBackAndOnlyItsFirstFrameIsClamped) {
+	passAt(0.0);
+	double t = 0.5;
+	ASSERT_TRUE(passAt(t));
+	EXPECT_DOUBLE_EQ(vesk::step.deltaTime, period);
+	EXPECT_EQ(vesk::step.deltaTimeCorrection, 1.0);
+	int frames = 1;
+	while (passAt(t += 0.001)) {
+		++frames;
+		EXPECT_NEAR(vesk::step.deltaTime, 0.001, 1e-9);
+		EXPECT_NEAR(vesk::step.deltaTimeCorrection, 0.06, 1e-6);
+	}
+	EXPECT_NEAR(frames, 30, 2);
+	EXPECT_EQ(waits.size(), 1u) << "no waiting while the backlog lasts";
+	EXPECT_EQ(first().renders, frames + 1);
+}
+
+TEST_F(GameLoop, FpsLineCountsFramesAndItsWindowAdvancesByExactlyOneSecond) {
+	game->printFps = true;
+	passAt(0.0);
+	passAt(1.25);
+	EXPECT_EQ(log.count("2FPS"), 1);
+	EXPECT_EQ(game->fpsTimestamp, 1.0) << "not moved to the clock's 1.25";
+
+	now = 1.9;
+	game->logFps();
+	EXPECT_EQ(log.count("1FPS"), 0);
+	now = 2.0;
+	game->logFps();
+	EXPECT_EQ(log.count("2FPS"), 2);
+	EXPECT_EQ(game->fpsTimestamp, 2.0);
+	EXPECT_EQ(game->fpsFrames, 0);
+
+	game->printFps = false;
+	passAt(3.5);
+	EXPECT_EQ(log.at(Log::Level::Info).size(), 2u);
+}
+
+TEST(StepTime, SlowFramesCountAsOnePeriodAndTimeRunningBackIsMarked) {
+	struct Case {
+		const char* name;
+		double previous, now, deltaTime, correction;
+		bool reverse;
+	};
+	const Case cases[] = {
+	    {"fast frame", 1.0, 1.010, 0.010, 0.6, false},
+	    {"slow frame", 1.0, 1.5, period, 1.0, false},
+	    {"clock went back", 1.0, 0.99, -0.010, -0.6, true},
+	    {"first frame after a long start", 0.0, 3.0, period, 1.0, false},
+	};
+	vesk::config.fps = 60.0;
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		vesk::lastStepTime = c.previous;
+		vesk::clockTime = [&c] { return c.now; };
+		const auto cycles = vesk::step.cycles;
+		vesk::stepTime();
+		EXPECT_NEAR(vesk::step.deltaTime, c.deltaTime, 1e-12);
+		EXPECT_NEAR(vesk::step.deltaTimeCorrection, c.correction, 1e-9);
+		EXPECT_EQ(vesk::deltaTimeCorrection, vesk::step.deltaTimeCorrection);
+		EXPECT_EQ(vesk::step.reverse, c.reverse);
+		EXPECT_EQ(vesk::step.time, c.now);
+		EXPECT_EQ(vesk::step.lastTimestamp, c.now);
+		EXPECT_EQ(vesk::lastStepTime, c.now);
+		EXPECT_EQ(vesk::step.targetFrameDuration, period);
+		EXPECT_EQ(vesk::step.cycles, cycles + 1);
+	}
+	vesk::clockTime = glfwGetTime;
+}
+
+TEST_F(GameLoop, AnUnknownKeyWarnsAndCancelsThePendingSwitch) {
+	game->addScene("other");
+	passAt(0.0);
+	game->switchScene("other", true);
+	EXPECT_TRUE(log.contains("newSceneKey: other"));
+	game->switchScene("nowhere", false);
+	EXPECT_TRUE(log.contains("Scene \"nowhere\" does not exist, newSceneKey is now null"));
+	EXPECT_FALSE(game->switchingScene);
+	EXPECT_EQ(game->newSceneKey, "");
+
+	passAt(0.02);
+	EXPECT_EQ(game->currentSceneKey, "first");
+	EXPECT_EQ(first().renders, 2);
+	EXPECT_EQ(game->scene("other").updates, 0);
+}
+
+TEST_F(GameLoop, TheLastRequestOfAFrameWinsWithItsDeleteFlag) {
+	game->addScene("a");
+	game->addScene("b");
+	passAt(0.0);
+	game->switchScene("a", false);
+	game->switchScene("b", true);
+	passAt(0.02);
+
+	EXPECT_EQ(game->currentSceneKey, "b");
+	EXPECT_EQ(game->currentScene, &game->scene("b"));
+	EXPECT_FALSE(game->scenes.contains("first"));
+	EXPECT_TRUE(game->scenes.contains("a"));
+	EXPECT_EQ(journal, (std::vector<std::string>{"first deleted"}));
+
+	game->switchScene("first", false);
+	EXPECT_TRUE(log.contains("Scene \"first\" does not exist, newSceneKey is now null"));
+}
+
+TEST_F(GameLoop, ASwitchingFrameIsNotDrawnAndLeavesInputAndTheCloseFlagToTheNextFrame) {
+	game->addScene("next");
+	RecordingScene& next = game->scene("next");
+	passAt(0.0);
+	game->switchScene("next", false);
+	game->keyboard.keyDownListener(GLFW_KEY_SPACE);
+	glfwSetWindowShouldClose(vesk::window, GLFW_TRUE);
+
+	passAt(0.02);
+	EXPECT_EQ(first().updates, 2) << "the scene being left still updates in the switching frame";
+	EXPECT_EQ(first().renders, 1);
+	EXPECT_EQ(next.renders, 0);
+	EXPECT_EQ(game->currentSceneKey, "next");
+	EXPECT_TRUE(game->keyboard.keyJustDown(GLFW_KEY_SPACE));
+	EXPECT_TRUE(game->isRunning);
+
+	passAt(0.04);
+	ASSERT_EQ(next.updates, 1);
+	EXPECT_TRUE(next.sawSpaceJustDown[0]) << "the press reaches the new scene's first update";
+	EXPECT_EQ(next.renders, 1);
+	EXPECT_EQ(first().updates, 2);
+	EXPECT_FALSE(game->keyboard.keyJustDown(GLFW_KEY_SPACE));
+	EXPECT_FALSE(game->isRunning);
+}
+
+TEST_F(GameLoop, AKeptSceneResumesWithItsState) {
+	game->addScene("pause");
+	RecordingScene* kept = &first();
+	auto* marker = new Transform();
+	kept->childTransform->addChild(marker, false);
+	passAt(0.0);
+	game->switchScene("pause", false);
+	passAt(0.02);
+	passAt(0.04);
+	game->switchScene("first", false);
+	passAt(0.06);
+	passAt(0.08);
+
+	EXPECT_EQ(game->currentScene, kept);
+	EXPECT_EQ(kept->updates, 3) << "it carries on counting from where it was left";
+	EXPECT_EQ(kept->renders, 2);
+	EXPECT_TRUE(kept->childTransform->hasChild(marker));
+	EXPECT_EQ(game->scene("pause").updates, 2);
+	EXPECT_TRUE(journal.empty()) << "nothing was deleted";
+}
+
+TEST_F(GameLoop, AMinimisedWindowSkipsDrawingButStillUpdatesAndClearsInput) {
+	game->minimised = true;
+	game->keyboard.keyDownListener(GLFW_KEY_A);
+	game->mouse.mouseDownListener(GLFW_MOUSE_BUTTON_LEFT);
+	passAt(0.0);
+	EXPECT_EQ(log.count("Window size 0 -- Draw skipped"), 1);
+	EXPECT_EQ(first().updates, 1);
+	EXPECT_EQ(first().renders, 0);
+	EXPECT_FALSE(game->keyboard.keyJustDown(GLFW_KEY_A));
+	EXPECT_TRUE(game->keyboard.keyDown(GLFW_KEY_A));
+	EXPECT_FALSE(game->mouse.leftJustPressed());
+
+	glfwSetWindowShouldClose(vesk::window, GLFW_TRUE);
+	passAt(0.02);
+	EXPECT_EQ(log.count("Window size 0 -- Draw skipped"), 2) << "one warning per frame";
+	EXPECT_FALSE(game->isRunning);
+}
+
+TEST_F(GameLoop, DrawCoversTheWholeWindowWithAFreshStackAndOptions) {
+	passAt(0.0);
+	EXPECT_TRUE(first().freshState);
+	const RenderOptions::Viewport v = first().viewport;
+	EXPECT_EQ((std::vector<int>{v.x, v.y, v.width, v.height}), (std::vector<int>{0, 0, 256, 256}));
+	GLint viewport[4] = {};
+	glGetIntegerv(GL_VIEWPORT, viewport);
+	EXPECT_EQ(viewport[2], 256);
+	EXPECT_EQ(viewport[3], 256);
+
+	game->fullWindowViewport = false;
+	glViewport(1, 2, 3, 4);
+	passAt(0.02);
+	EXPECT_EQ(first().viewport.width, 1) << "the options keep their default viewport";
+	glGetIntegerv(GL_VIEWPORT, viewport);
+	EXPECT_EQ((std::vector<GLint>{viewport[0], viewport[1], viewport[2], viewport[3]}),
+	          (std::vector<GLint>{1, 2, 3, 4}));
+
+	game->addScene("other");
+	game->draw(&game->scene("other"));
+	EXPECT_EQ(game->scene("other").renders, 1);
+	EXPECT_EQ(first().renders, 2);
+}
+
+TEST_F(GameLoop, AnUnfocusedWindowFreezesTheSceneButStillDraws) {
+	vesk::focused = false;
+	passAt(0.0);
+	EXPECT_EQ(first().updates, 0);
+	EXPECT_EQ(first().renders, 1);
+	vesk::focused = true;
+	passAt(0.02);
+	EXPECT_EQ(first().updates, 1);
+}
+
+namespace {
+class SplashGame : public Game {
+public:
+	explicit SplashGame(int splashes) : Game("menu", new Scene(this), true), splashes(splashes) {}
+	void addSplashes() override {
+		for (int i = 0; i < splashes; ++i) {
+			addSplash(new Scene_Splash(this));
+		}
+	}
+
+private:
+	int splashes;
+};
+
+std::string nextOf(Game& game, const std::string& key) {
+	return dynamic_cast<Scene_Splash&>(*game.scenes.at(key)).nextScene;
+}
+} // namespace
+
+TEST(GameSplashes, RunInInsertionOrderAndTheLastLeadsToTheFirstScene) {
+	SplashGame none(0);
+	none.init();
+	EXPECT_EQ(none.currentSceneKey, "menu");
+	EXPECT_EQ(none.currentScene, none.scenes.at("menu"));
+
+	SplashGame one(1);
+	one.init();
+	EXPECT_EQ(one.currentSceneKey, "SCENE_SPLASH1");
+	EXPECT_EQ(nextOf(one, "SCENE_SPLASH1"), "menu");
+
+	SplashGame two(2);
+	two.init();
+	EXPECT_EQ(two.splashCount, 2u);
+	EXPECT_EQ(two.currentSceneKey, "SCENE_SPLASH1");
+	EXPECT_EQ(two.currentScene, two.scenes.at("SCENE_SPLASH1"));
+	EXPECT_EQ(nextOf(two, "SCENE_SPLASH1"), "SCENE_SPLASH2");
+	EXPECT_EQ(nextOf(two, "SCENE_SPLASH2"), "menu");
+	EXPECT_EQ(two.scenes.size(), 3u);
+}
+
+TEST(GameSplashes, ASplashUnderATakenKeyStopsTheProgram) {
+	StopOnError stop;
+	LogCapture log;
+	Game game("SCENE_SPLASH1", new Scene(&game), true);
+	try {
+		game.addSplash(new Scene_Splash(&game));
+		ADD_FAILURE() << "did not stop";
+	} catch (const EngineStop& e) {
+		EXPECT_EQ(std::string(e.what()),
+		          "Scene with name\"SCENE_SPLASH1\" already exists, splash scene could not be inserted.");
+	}
+	EXPECT_EQ(game.scenes.size(), 1u);
+}
+
+TEST(Game, DestructorDeletesEveryScene) {
+	std::vector<std::string> journal;
+	{
+		TestGame game(&journal);
+		game.addScene("b");
+		game.addScene("a");
+		game.scenes["alias"] = game.scenes.at("a");
+	}
+	EXPECT_EQ(journal, (std::vector<std::string>{"a deleted", "b deleted", "first deleted"}));
+}
+
+TEST(GameWindow, FullScreenToggleReplacesTheWindowAndReloadsEverything) {
+	TempWorkDir dir;
+	LogCapture log;
+	StopOnError stop;
+	vesk::initialize();
+	{
+		std::vector<std::string> journal;
+		TestGame game(&journal);
+		game.init();
+		game.load();
+		journal.clear();
+
+		game.toggleFullScreen();
+		EXPECT_EQ(journal, (std::vector<std::string>{"first unload", "first load"}));
+		EXPECT_TRUE(game.loaded);
+		EXPECT_TRUE(vesk::config.fullscreen);
+		EXPECT_NE(glfwGetWindowMonitor(vesk::window), nullptr);
+		EXPECT_EQ(glfwGetCurrentContext(), vesk::window);
+		GLFWkeyfun key = glfwSetKeyCallback(vesk::window, vesk::keyCallback);
+		EXPECT_EQ(key, vesk::keyCallback) << "the new window has its input callbacks";
+
+		game.toggleFullScreen();
+		EXPECT_FALSE(vesk::config.fullscreen);
+		EXPECT_EQ(glfwGetWindowMonitor(vesk::window), nullptr);
+		EXPECT_EQ(glfwGetCurrentContext(), vesk::window);
+	}
+	vesk::destruct();
+}
