@@ -255,10 +255,10 @@ Canvas snapshot(int number) {
 
 Canvas menu() {
 	Canvas c = room::roomWithSky();
-	c.blit(figures::poser(figures::posing(3), figures::everydayOutfit(), 0, 3), 0, 0);
+	c.blit(figures::poser(figures::posing(3), figures::everydayOutfit(), 0, 6), 0, 0);
 	c.blit(figures::photographer(Shot::Flash, 8), 0, 0);
 	c.blit(figures::photographer(Shot::Ready, 56), 0, 0);
-	outlinedText(c, "POSE", 32, 0, pal::gold, 2);
+	outlinedText(c, "POSE", 32, 1, pal::gold, 3);
 	return c;
 }
 
