@@ -6,6 +6,29 @@
 #include <cmath>
 #include <cstdlib>
 
+const std::vector<Rgba>& pal::all() {
+	static const std::vector<Rgba> colours = {
+	    ink,       plum, wine,     rose,       pink,        blush,     shell,     cream,    white,
+	    skyDeep,   sky,  skyLight, cloudShade, cloudShadow, teal,      tealLight, gold,     goldDark,
+	    woodLight, wood, woodDark, skin,       skinShade,   greyLight, grey,      greyDark,
+	};
+	return colours;
+}
+
+Rgba pal::nearest(Rgba c) {
+	Rgba best = c;
+	int bestDistance = 1 << 30;
+	for (const Rgba& p : all()) {
+		const int dr = p.r - c.r, dg = p.g - c.g, db = p.b - c.b;
+		const int distance = dr * dr + dg * dg + db * db;
+		if (distance < bestDistance) {
+			bestDistance = distance;
+			best = p.withAlpha(c.a);
+		}
+	}
+	return best;
+}
+
 const SpriteKey& defaultKey() {
 	static const SpriteKey key = {
 	    {'k', pal::ink},        {'p', pal::plum},        {'w', pal::wine},      {'r', pal::rose},
@@ -113,6 +136,14 @@ void Canvas::replace(Rgba from, Rgba to) {
 	for (Rgba& p : data) {
 		if (p == from) {
 			p = to;
+		}
+	}
+}
+
+void Canvas::snapToPalette() {
+	for (Rgba& p : data) {
+		if (!p.transparent()) {
+			p = pal::nearest(p);
 		}
 	}
 }

@@ -46,6 +46,10 @@ constexpr Rgba skinShade{211, 139, 106, 255};
 constexpr Rgba greyLight{195, 186, 198, 255};
 constexpr Rgba grey{138, 127, 142, 255};
 constexpr Rgba greyDark{91, 81, 102, 255};
+/// Every colour above, for snapping blended pixels back onto the palette.
+const std::vector<Rgba>& all();
+/// The palette colour closest to c (its alpha kept).
+Rgba nearest(Rgba c);
 } // namespace pal
 
 /// A small picture drawn as text: one string per row, one character per pixel, each
@@ -83,6 +87,8 @@ public:
 	void fillCircle(float cx, float cy, float r, Rgba c) { fillEllipse(cx, cy, r, r, c); }
 	/// Pixels of colour `from` become `to`.
 	void replace(Rgba from, Rgba to);
+	/// Moves every pixel onto the nearest palette colour (after blending).
+	void snapToPalette();
 
 	void sprite(const Sprite& s, int x, int y, const SpriteKey& key = defaultKey(), bool mirrored = false);
 	/// Copies the opaque pixels of src with their top-left corner at (x, y).

@@ -248,6 +248,7 @@ Canvas snapshot(int number) {
 		photo.blend(27 + i, 1 + i, pal::white.withAlpha(170));
 		photo.blend(28 + i, 1 + i, pal::white.withAlpha(170));
 	}
+	photo.snapToPalette();
 	c.blit(photo, x + 3, y + 3);
 	pixelfont::drawTextCentred(c, look.caption, x + 20, y + 37, pal::rose);
 	return c;
