@@ -9,6 +9,7 @@
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "render/Camera.h"
+#include "render/Light.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -62,8 +63,10 @@ void Scene::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	}
 	Entity::render(matrixStack, renderOptions);
 	matrixStack->popMatrix();
-	// Every light's lightDirty is cleared here once the tree has drawn: a light is sent to
-	// the shaders once per change.
+	// A light is sent to the shaders once per change; whoever changes it raises the flag again.
+	for (Light* light : lights) {
+		light->lightDirty = false;
+	}
 }
 
 Camera* Scene::cycleCamera() {
