@@ -9,15 +9,29 @@
 #include "core/Scene_Splash.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "render/ProgrammaticTexture.h"
+#include "render/Shader.h"
+#include "render/TransformIndicator.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <memory>
 #include <set>
 
 namespace {
 std::string splashKey(unsigned int number) {
 	return "SCENE_SPLASH" + std::to_string(number);
+}
+
+/// Local year-month-day, then the seconds since 1970: 2016-8-21_1471780800.
+std::string screenshotTimestamp() {
+	const std::time_t now = std::time(nullptr);
+	const std::tm* local = std::localtime(&now);
+	return std::to_string(local->tm_year + 1900) + "-" + std::to_string(local->tm_mon + 1) + "-" +
+	       std::to_string(local->tm_mday) + "_" + std::to_string(static_cast<long long>(now));
 }
 } // namespace
 
@@ -164,10 +178,10 @@ void Game::draw(Scene* scene) {
 		renderOptions.viewPortDimensions = {0, 0, size.x, size.y};
 	}
 	if (scene != nullptr) {
-		// Every live shader gets its per-frame refresh here, before the scene: component
-		// shaders have their lights marked dirty, and each compiled one is put in use, set as
-		// renderOptions.shader and cleaned with this stack and these options. The shader is
-		// then reset to null for the scene.
+		// Every live shader gets its per-frame refresh before the scene: lights are marked for
+		// upload and uniforms cleaned with this frame's stack and options.
+		Shader::refreshAll(&matrixStack, &renderOptions);
+		renderOptions.shader = nullptr;
 		scene->render(&matrixStack, &renderOptions);
 	}
 	glfwSwapBuffers(vesk::window);
@@ -185,8 +199,7 @@ void Game::toggleFullScreen() {
 }
 
 void Game::load() {
-	// The transform indicator's shader, then its mesh (given that shader again), are loaded
-	// here, before the scenes.
+	TransformIndicator::loadShared();
 	for (const auto& [key, scene] : scenes) {
 		scene->load();
 	}
@@ -199,6 +212,23 @@ void Game::unload() {
 	for (const auto& [key, scene] : scenes) {
 		scene->unload();
 	}
-	// The transform indicator's mesh, then its shader, are unloaded here, after the scenes.
+	TransformIndicator::unloadShared();
 	NodeLoadable::unload();
+}
+
+void Game::takeScreenshot(int width, int height) {
+	// Saving prefixes "data/images/", so this lands in "data/screenshots".
+	const std::string name = "../screenshots/" + screenshotTimestamp() + ".tga";
+	const auto release = [](ProgrammaticTexture* texture) { texture->decrementAndDelete(); };
+	const std::unique_ptr<ProgrammaticTexture, decltype(release)> texture(new ProgrammaticTexture(false), release);
+	texture->name = "Screenshot";
+	texture->width = width;
+	texture->height = height;
+	texture->numChannels = 4;
+	texture->numPixels = width * height;
+	texture->numBytes = texture->numPixels * 4;
+	texture->data = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(texture->numBytes)));
+	glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texture->data);
+	texture->saveImageData(name, true);
+	Log::info("Screenshot \"" + name + "\" saved");
 }

@@ -48,7 +48,9 @@ public:
 	/// Recreates the window in the other mode. Its GL context goes with it, so everything on
 	/// the GPU is unloaded before and loaded again after.
 	void toggleFullScreen();
-	// takeScreenshot(width, height), which saves the window as a TGA file, joins here with textures.
+	/// Saves the lower-left width x height pixels of the window as a TGA file in
+	/// "data/screenshots", named by the local date and the time in seconds since 1970.
+	void takeScreenshot(int width, int height);
 	/// Counts a frame; once per second of clock time logs the count ("60FPS").
 	void logFps();
 	void load() override;
