@@ -1,15 +1,24 @@
 #include "ui/NodeUI.h"
 
 #include "core/EventManager.h"
+#include "core/MatrixStack.h"
+#include "core/RenderOptions.h"
 #include "core/SharedResources.h"
 #include "core/Transform.h"
 #include "input/Mouse.h"
 #include "render/ComponentShaderBase.h"
+#include "render/FBOTexture.h"
+#include "render/MeshFactory.h"
+#include "render/OrthographicCamera.h"
 #include "render/Plane.h"
+#include "render/QuadMesh.h"
 #include "render/ShaderComponents.h"
+#include "render/StandardFrameBuffer.h"
 #include "render/TriMesh.h"
 
+#include <GL/glew.h>
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -130,7 +139,20 @@ NodeUI::NodeUI(BulletWorld* world, bool startMouseEnabled)
 	setMouseEnabled(startMouseEnabled);
 }
 
-NodeUI::~NodeUI() = default;
+NodeUI::~NodeUI() {
+	releaseTextureObjects();
+}
+
+void NodeUI::releaseTextureObjects() {
+	// The plane's mesh holds the rendered texture and releases it with itself.
+	delete texturedPlane;
+	texturedPlane = nullptr;
+	renderedTexture = nullptr;
+	delete renderFrameBuffer;
+	renderFrameBuffer = nullptr;
+	delete renderCamera;
+	renderCamera = nullptr;
+}
 
 // ---- Mouse events
 
@@ -549,6 +571,15 @@ void NodeUI::update(Step* step) {
 	if (updateChildTransform) {
 		childTransform->update(step);
 	}
+	if (renderMode == TEXTURE && visible) {
+		if (texturedPlane != nullptr) {
+			texturedPlane->update(step);
+		}
+		isLayoutDirty();
+		if (textureDirty) {
+			autoResize();
+		}
+	}
 }
 
 void NodeUI::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
@@ -556,7 +587,109 @@ void NodeUI::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 		textureDirty = false;
 		return;
 	}
-	renderDirect(matrixStack, renderOptions);
+	if (renderMode != TEXTURE) {
+		renderDirect(matrixStack, renderOptions);
+		return;
+	}
+	getTexturedPlane();
+	// A node switched to texture mode has no texture yet, whether or not it changed since.
+	if (textureDirty || renderedTexture == nullptr) {
+		renderToTexture(renderOptions);
+	}
+	if (renderedTexture == nullptr) {
+		// Still below a pixel: nothing to show.
+		textureDirty = false;
+		return;
+	}
+	SharedUIResources* shared = SharedUIResources::get();
+	shared->tint->tintRed = 0.0f;
+	shared->tint->tintGreen = 0.0f;
+	shared->tint->tintBlue = 0.0f;
+	shared->alpha->alpha = textureAlpha;
+	texturedPlane->render(matrixStack, renderOptions);
+	textureDirty = false;
+}
+
+MeshEntity* NodeUI::getTexturedPlane() {
+	if (texturedPlane == nullptr) {
+		QuadMesh* quad = MeshFactory::getPlaneMesh(0.5f, 0.5f, true);
+		quad->scaleModeMag = GL_NEAREST;
+		quad->scaleModeMin = GL_NEAREST;
+		texturedPlane = new MeshEntity(quad, background->shader);
+	}
+	return texturedPlane;
+}
+
+Texture* NodeUI::renderToTexture(RenderOptions* renderOptions) {
+	const float w = getWidth(true, true);
+	const float h = getHeight(true, true);
+	if (w < 1.0f || h < 1.0f) {
+		return renderedTexture;
+	}
+	getTexturedPlane();
+	if (renderCamera == nullptr) {
+		renderCamera = new OrthographicCamera(0.0f, w, 0.0f, h, -1.0f, 1.0f);
+		renderCamera->name = "NodeUI texture cam";
+	}
+	if (renderFrameBuffer == nullptr) {
+		renderFrameBuffer = new StandardFrameBuffer(false);
+		renderFrameBuffer->name = "NodeUI texture framebuffer";
+	}
+
+	const RenderOptions::Viewport savedViewport = renderOptions->viewPortDimensions;
+	const auto pixelWidth = static_cast<unsigned int>(w);
+	const auto pixelHeight = static_cast<unsigned int>(h);
+	renderOptions->viewPortDimensions = {0, 0, static_cast<int>(pixelWidth), static_cast<int>(pixelHeight)};
+	glViewport(0, 0, static_cast<GLsizei>(pixelWidth), static_cast<GLsizei>(pixelHeight));
+
+	// The quad covers the outer box; the texture's rows run bottom first, the quad's UVs top
+	// first, hence the flip.
+	texturedPlane->childTransform->translate(w * 0.5f, h * 0.5f, 0.0f, false);
+	texturedPlane->childTransform->scale(w, -h, 1.0f);
+
+	if (renderFrameBuffer->width != pixelWidth || renderFrameBuffer->height != pixelHeight) {
+		renderFrameBuffer->width = pixelWidth;
+		renderFrameBuffer->height = pixelHeight;
+		renderFrameBuffer->unload();
+		renderFrameBuffer->load();
+		if (renderedTexture != nullptr) {
+			renderCamera->right = w;
+			renderCamera->top = h;
+			texturedPlane->mesh->clearTextures();
+			renderedTexture = nullptr;
+		}
+	}
+
+	renderFrameBuffer->bindFrameBuffer();
+	const bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+	if (depthTest) {
+		glDisable(GL_DEPTH_TEST);
+	}
+	RenderOptions textureOptions;
+	textureOptions.viewPortDimensions = renderOptions->viewPortDimensions;
+	MatrixStack textureStack;
+	textureStack.projectionMatrix = renderCamera->getProjectionMatrix(glm::vec2(w, h));
+	textureStack.viewMatrix = renderCamera->getViewMatrix();
+	textureStack.markCachesDirty();
+	glClearColor(textureOptions.clearColour.r, textureOptions.clearColour.g, textureOptions.clearColour.b, 0.0f);
+	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+	renderDirect(&textureStack, &textureOptions);
+	if (depthTest) {
+		glEnable(GL_DEPTH_TEST);
+	}
+	FrameBufferInterface::popFrameBuffer();
+
+	if (renderedTexture != nullptr) {
+		renderedTexture->refresh();
+	} else {
+		renderedTexture = new FBOTexture(renderFrameBuffer);
+		renderedTexture->load();
+		texturedPlane->mesh->pushTexture2D(renderedTexture);
+	}
+
+	renderOptions->viewPortDimensions = savedViewport;
+	glViewport(savedViewport.x, savedViewport.y, savedViewport.width, savedViewport.height);
+	return renderedTexture;
 }
 
 void NodeUI::renderDirect(MatrixStack* matrixStack, RenderOptions* renderOptions) {
@@ -577,6 +710,8 @@ void NodeUI::load() {
 void NodeUI::unload() {
 	SharedUIResources::get()->unload();
 	Entity::unload();
+	// Rebuilt by the next texture render, in whatever context is current then.
+	releaseTextureObjects();
 	textureDirty = true;
 }
 

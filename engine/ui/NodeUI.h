@@ -10,8 +10,13 @@
 #include <vector>
 
 class BulletWorld;
+class FBOTexture;
+class MeshEntity;
 class Mouse;
+class OrthographicCamera;
 class Plane;
+class StandardFrameBuffer;
+class Texture;
 class Transform;
 
 namespace vesk {
@@ -33,8 +38,17 @@ class EventManager;
 /// under the pointer. Mouse events ("mousedown", "mouseup", "click", "mousein", "mouseout",
 /// "mousewheel" with the float "delta") are queued on `eventManager` and reach listeners
 /// at the node's next update.
+///
+/// A node draws its tree directly, or (`TEXTURE` mode) renders it into a texture whenever
+/// its appearance changed and draws that texture as one quad. The texture-mode objects are
+/// owned by the node and rebuilt after `unload`.
 class NodeUI : public NodeBulletBody {
 public:
+	enum RenderMode : int {
+		DIRECT = 0,
+		TEXTURE = 1,
+	};
+
 	/// A GL context must be current (the background is a mesh).
 	NodeUI(BulletWorld* world, bool mouseEnabled);
 	~NodeUI() override;
@@ -80,6 +94,11 @@ public:
 
 	/// Components 0 to 1; the background shows (r, g, b) with alpha a.
 	virtual void setBackgroundColour(float red, float green, float blue, float alpha);
+	/// Draws the node into its texture, sized to its outer box; a node less than a pixel
+	/// wide or high keeps the texture it had. Returns the texture (null before the first).
+	virtual Texture* renderToTexture(RenderOptions* renderOptions);
+	/// The quad that shows the rendered texture, made on first use.
+	virtual MeshEntity* getTexturedPlane();
 
 	virtual float getWidth(bool withPadding, bool withMargin);
 	virtual float getWidth();
@@ -153,14 +172,26 @@ public:
 	bool mouseHit = false;
 	Transform* marginTransform;
 	Transform* paddingTransform;
+	/// Alpha of the textured quad in `TEXTURE` mode.
+	float textureAlpha = 1.0f;
 	/// The appearance changed and a texture made of it is stale.
 	bool textureDirty = false;
 	/// Sizes and positions must be recomputed at the next update.
 	bool layoutDirty = true;
+	int renderMode = DIRECT;
+	/// Texture mode: made on first use, released by `unload` and with the node.
+	OrthographicCamera* renderCamera = nullptr;
+	StandardFrameBuffer* renderFrameBuffer = nullptr;
+	/// Held by `texturedPlane`'s mesh.
+	FBOTexture* renderedTexture = nullptr;
+	MeshEntity* texturedPlane = nullptr;
 
 protected:
 	/// The unit-setter rule for one margin or padding.
 	void setUnit(UIUnit& unit, float value, bool horizontal);
 	/// Draws the child transform with this node's background tint.
 	void renderDirect(MatrixStack* matrixStack, RenderOptions* renderOptions);
+
+private:
+	void releaseTextureObjects();
 };

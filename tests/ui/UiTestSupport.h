@@ -17,7 +17,7 @@ protected:
 	/// no margins or paddings also its outer size). The caller adds it to a parent, which
 	/// then owns it, or deletes it.
 	NodeUI* box(float width, float height, bool mouseEnabled = false) {
-		auto* node = new NodeUI(&world, mouseEnabled);
+		auto* node = new NodeUI(uiWorld, mouseEnabled);
 		node->setPixelWidth(width);
 		node->setPixelHeight(height);
 		return node;
@@ -27,5 +27,7 @@ protected:
 	static glm::vec3 placeOf(NodeUI* node) { return node->firstParent()->getTranslationVector(); }
 
 	BulletWorld world{glm::vec3(0.0f, -9.8f, 0.0f)};
+	/// The world `box` builds nodes on.
+	BulletWorld* uiWorld = &world;
 	Step step;
 };
