@@ -455,7 +455,7 @@ int NodeUI::removeChild(NodeUI* child, bool invalidate) {
 		return -1;
 	}
 	wrapper->removeChild(child);
-	delete wrapper;
+	removedWrappers.emplace_back(wrapper);
 	if (invalidate) {
 		invalidateLayout();
 	}
@@ -534,6 +534,7 @@ void NodeUI::update(Step* step) {
 	if (!updateChildTransform) {
 		return;
 	}
+	removedWrappers.clear();
 	eventManager->update(step);
 	if (layoutDirty) {
 		autoResize();

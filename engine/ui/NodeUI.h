@@ -194,4 +194,8 @@ protected:
 
 private:
 	void releaseTextureObjects();
+
+	/// Wrapping transforms of removed children. A child may remove itself while its wrapper
+	/// is updating it, so they are deleted at this node's next update, not at once.
+	std::vector<std::unique_ptr<Transform>> removedWrappers;
 };

@@ -1,5 +1,7 @@
 #include "ui/NodeUI.h"
 
+#include "core/Event.h"
+#include "core/EventManager.h"
 #include "render/Plane.h"
 
 #include "UiTestSupport.h"
@@ -231,4 +233,22 @@ TEST_F(BoxModelTest, AMouseNodeKeepsACollidingHullOverItsPaddingBox) {
 	EXPECT_EQ(button->body, nullptr);
 	EXPECT_EQ(world.world->getNumCollisionObjects(), 0);
 	EXPECT_FALSE(hit(1, 51));
+}
+
+TEST_F(BoxModelTest, ANodeMayTakeItselfOrASiblingOutWhileItUpdates) {
+	auto* sibling = box(1, 1);
+	root.addChild(sibling);
+	std::unique_ptr<NodeUI> leaving;
+	std::unique_ptr<NodeUI> removedSibling;
+	child->eventManager->addEventListener("close", [&](vesk::Event*) {
+		root.removeChild(sibling);
+		removedSibling.reset(sibling);
+		root.removeChild(child);
+		leaving.reset(child);
+	});
+	child->eventManager->triggerEvent("close");
+	root.update(&step);
+	EXPECT_TRUE(root.childNodes().empty());
+	EXPECT_EQ(leaving.get(), child);
+	root.update(&step);
 }
