@@ -3,7 +3,8 @@
 // a pure busy-wait. Reports the share of one core the process used and the p50/p99/max
 // lateness of frame starts against the frames' due times.
 //
-//   xvfb-run -a build-bench/bench/frame_pacing
+//   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DNIMBREL_BENCH=ON && cmake --build build-bench
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build-bench/bench/frame_pacing
 #include "core/Clock.h"
 #include "core/Engine.h"
 #include "core/Game.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 #include <vector>
@@ -94,11 +96,17 @@ void framePacing(benchmark::State& state, bool sleeping) {
 		const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
 
 		const std::vector<double>& lateness = game.probe->lateness;
+		const double share = cpu / wall;
+		const double p50 = quantile(lateness, 0.50) * 1e6;
+		const double p99 = quantile(lateness, 0.99) * 1e6;
+		const double worst = *std::max_element(lateness.begin(), lateness.end()) * 1e6;
 		state.counters["frames"] = static_cast<double>(lateness.size());
-		state.counters["cpu_share"] = cpu / wall;
-		state.counters["p50_error_ms"] = quantile(lateness, 0.50) * 1000.0;
-		state.counters["p99_error_ms"] = quantile(lateness, 0.99) * 1000.0;
-		state.counters["max_error_ms"] = *std::max_element(lateness.begin(), lateness.end()) * 1000.0;
+		state.counters["cpu_share"] = share;
+		state.counters["p50_error_us"] = p50;
+		state.counters["p99_error_us"] = p99;
+		state.counters["max_error_us"] = worst;
+		std::printf("%s: %zu frames, %.1f %% of one core, frame start error p50 %.2f us, p99 %.2f us, max %.0f us\n",
+		            sleeping ? "sleep then poll" : "busy-wait", lateness.size(), share * 100.0, p50, p99, worst);
 	}
 	Log::setSink({});
 	vesk::waitForFrame = vesk::sleepTowardsFrame;
