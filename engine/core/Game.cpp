@@ -10,6 +10,8 @@
 #include "core/Scene_Splash.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "render/Shader.h"
+#include "render/TransformIndicator.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -165,10 +167,10 @@ void Game::draw(Scene* scene) {
 		renderOptions.viewPortDimensions = {0, 0, size.x, size.y};
 	}
 	if (scene != nullptr) {
-		// Every live shader gets its per-frame refresh here, before the scene: component
-		// shaders have their lights marked dirty, and each compiled one is put in use, set as
-		// renderOptions.shader and cleaned with this stack and these options. The shader is
-		// then reset to null for the scene.
+		// Every live shader gets its per-frame refresh before the scene: lights are marked for
+		// upload and uniforms cleaned with this frame's stack and options.
+		Shader::refreshAll(&matrixStack, &renderOptions);
+		renderOptions.shader = nullptr;
 		scene->render(&matrixStack, &renderOptions);
 	}
 	glfwSwapBuffers(vesk::window);
@@ -186,8 +188,7 @@ void Game::toggleFullScreen() {
 }
 
 void Game::load() {
-	// The transform indicator's shader, then its mesh (given that shader again), are loaded
-	// here, before the scenes.
+	TransformIndicator::loadShared();
 	for (const auto& [key, scene] : scenes) {
 		scene->load();
 	}
@@ -200,6 +201,6 @@ void Game::unload() {
 	for (const auto& [key, scene] : scenes) {
 		scene->unload();
 	}
-	// The transform indicator's mesh, then its shader, are unloaded here, after the scenes.
+	TransformIndicator::unloadShared();
 	NodeLoadable::unload();
 }

@@ -35,7 +35,7 @@ public:
 		glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, SIZE, SIZE);
 		glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
 		EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
-		glViewport(0, 0, SIZE, SIZE);
+		bind();
 		clear({0, 0, 0, 0});
 	}
 	~RenderTarget() {
@@ -45,6 +45,12 @@ public:
 	}
 	RenderTarget(const RenderTarget&) = delete;
 	RenderTarget& operator=(const RenderTarget&) = delete;
+
+	/// Draws go here again (a fixture's SetUp may have bound the window).
+	void bind() const {
+		glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+		glViewport(0, 0, SIZE, SIZE);
+	}
 
 	void clear(const std::array<float, 4>& colour) {
 		glClearColor(colour[0], colour[1], colour[2], colour[3]);

@@ -1,10 +1,9 @@
 #include "render/Texture.h"
 
+#include "RenderTarget.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
-
-#include <stb/stb_image_write.h>
 
 #include <gtest/gtest.h>
 
@@ -22,10 +21,6 @@ std::vector<unsigned char> patternPixels(int width, int height, int channels) {
 		pixels[i] = static_cast<unsigned char>(7 + i * 13);
 	}
 	return pixels;
-}
-
-void writePng(const std::string& path, int width, int height, int channels, const std::vector<unsigned char>& pixels) {
-	ASSERT_NE(stbi_write_png(path.c_str(), width, height, channels, pixels.data(), width * channels), 0);
 }
 
 /// Level-0 pixels of the bound texture, rows packed.
@@ -76,7 +71,7 @@ TEST_F(TextureTest, DecodesAndUploadsEveryChannelCountWithItsFormat) {
 		SCOPED_TRACE(c.channels);
 		const std::string file = "image" + std::to_string(c.channels) + ".png";
 		const auto pixels = patternPixels(5, 3, c.channels);
-		writePng(file, 5, 3, c.channels, pixels);
+		writeImage(file, 5, 3, c.channels, pixels);
 
 		Texture texture(file, true, false, false);
 		EXPECT_EQ(texture.name, "Texture " + file);
@@ -97,7 +92,7 @@ TEST_F(TextureTest, DecodesAndUploadsEveryChannelCountWithItsFormat) {
 }
 
 TEST_F(TextureTest, ChannelCountsOutsideOneToFourAreRejected) {
-	writePng("grey.png", 2, 2, 1, patternPixels(2, 2, 1));
+	writeImage("grey.png", 2, 2, 1, patternPixels(2, 2, 1));
 	Texture texture("grey.png", true, false, false);
 	texture.load();
 	for (int channels : {0, 5}) {
@@ -115,14 +110,14 @@ TEST_F(TextureTest, ChannelCountsOutsideOneToFourAreRejected) {
 
 TEST_F(TextureTest, WithoutStoreDataThePixelsAreDroppedAndDecodedAgainAtTheNextLoad) {
 	const auto first = patternPixels(4, 4, 4);
-	writePng("swap.png", 4, 4, 4, first);
+	writeImage("swap.png", 4, 4, 4, first);
 	Texture texture("swap.png", false, false, false);
 	texture.load();
 	EXPECT_EQ(texture.data, nullptr);
 	EXPECT_EQ(readBack(texture), first);
 
 	std::vector<unsigned char> second(first.size(), 200);
-	writePng("swap.png", 4, 4, 4, second);
+	writeImage("swap.png", 4, 4, 4, second);
 	{
 		LogCapture log;
 		texture.unload();
@@ -136,7 +131,7 @@ TEST_F(TextureTest, WithoutStoreDataThePixelsAreDroppedAndDecodedAgainAtTheNextL
 
 TEST_F(TextureTest, StoredPixelsSurviveUnloadAndAreUploadedAgainWithoutTheFile) {
 	const auto pixels = patternPixels(4, 2, 3);
-	writePng("kept.png", 4, 2, 3, pixels);
+	writeImage("kept.png", 4, 2, 3, pixels);
 	Texture texture("kept.png", true, false, false);
 	texture.load();
 	texture.unload();
@@ -148,7 +143,7 @@ TEST_F(TextureTest, StoredPixelsSurviveUnloadAndAreUploadedAgainWithoutTheFile) 
 }
 
 TEST_F(TextureTest, RefreshSendsChangedPixelsIntoTheExistingStorage) {
-	writePng("edit.png", 2, 2, 4, patternPixels(2, 2, 4));
+	writeImage("edit.png", 2, 2, 4, patternPixels(2, 2, 4));
 	Texture texture("edit.png", true, false, false);
 	texture.load();
 	const GLuint id = texture.textureId;
@@ -159,7 +154,7 @@ TEST_F(TextureTest, RefreshSendsChangedPixelsIntoTheExistingStorage) {
 }
 
 TEST_F(TextureTest, MipmapsAreBuiltOnlyWhenAsked) {
-	writePng("mip.png", 8, 4, 4, patternPixels(8, 4, 4));
+	writeImage("mip.png", 8, 4, 4, patternPixels(8, 4, 4));
 	for (bool mipmaps : {false, true}) {
 		SCOPED_TRACE(mipmaps);
 		Texture texture("mip.png", false, false, mipmaps);
@@ -172,7 +167,7 @@ TEST_F(TextureTest, MipmapsAreBuiltOnlyWhenAsked) {
 }
 
 TEST_F(TextureTest, AnImageThatCannotBeDecodedStopsNamingTheFile) {
-	writePng("whole.png", 8, 8, 4, patternPixels(8, 8, 4));
+	writeImage("whole.png", 8, 8, 4, patternPixels(8, 8, 4));
 	const std::string whole = dir.read("whole.png");
 	dir.write("truncated.png", whole.substr(0, whole.size() / 2));
 	dir.write("notes.png", "these are not the pixels you are looking for");
@@ -208,7 +203,7 @@ TEST_F(TextureTest, AnImageThatCannotBeDecodedStopsNamingTheFile) {
 }
 
 TEST_F(TextureTest, ACountedTextureDeletesItselfAtTheLastRelease) {
-	writePng("shared.png", 2, 2, 4, patternPixels(2, 2, 4));
+	writeImage("shared.png", 2, 2, 4, patternPixels(2, 2, 4));
 	auto* texture = new Texture("shared.png", true, true, false);
 	texture->load();
 	const GLuint id = texture->textureId;

@@ -1,0 +1,96 @@
+#include "render/ObjLoader.h"
+
+#include "render/TriMesh.h"
+
+#include "RenderTarget.h"
+#include "support/GlContext.h"
+#include "support/TempWorkDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ObjLoaderTest : public GlTest {
+protected:
+	TempWorkDir dir;
+};
+
+const char* twoShapes = R"(# two objects sharing the position list
+v 0 0 0
+v 1 0 0
+v 1 1 0
+v 0 1 0
+vt 0 0
+vt 1 0
+vt 0.25 0.25
+vn 0 0 1
+o square
+f 1/1/1 2/2/1 3/3/1 4/1/1
+o triangle
+f 2/3/1 3/3/1 4/2/1
+)";
+
+} // namespace
+
+TEST_F(ObjLoaderTest, EveryShapeBecomesATriangleMeshWithFlippedV) {
+	dir.write("two.obj", twoShapes);
+	std::vector<TriMesh*> meshes = loadMeshFromObj("two.obj", false);
+	ASSERT_EQ(meshes.size(), 2u);
+
+	const TriMesh& square = *meshes[0];
+	EXPECT_FALSE(square.autoRelease);
+	EXPECT_TRUE(square.dirty);
+	EXPECT_EQ(square.polygonalDrawMode, static_cast<GLenum>(GL_TRIANGLES));
+	// The quad face is split into two triangles over its four corners.
+	ASSERT_EQ(square.vertices.size(), 4u);
+	EXPECT_EQ(square.indices.size(), 6u);
+	const auto corner = [&](float x, float y) -> const Vertex& {
+		for (const Vertex& v : square.vertices) {
+			if (v.x == x && v.y == y) {
+				return v;
+			}
+		}
+		ADD_FAILURE() << "no corner (" << x << ", " << y << ")";
+		return square.vertices[0];
+	};
+	EXPECT_EQ(corner(1, 1).u, 0.25f);
+	EXPECT_EQ(corner(1, 1).v, 0.75f);
+	EXPECT_EQ(corner(1, 0).u, 1.0f);
+	EXPECT_EQ(corner(1, 0).v, 1.0f);
+	EXPECT_EQ(corner(0, 1).v, 1.0f);
+	EXPECT_EQ(corner(0, 0).nz, 1.0f);
+	EXPECT_EQ(corner(0, 0).red, 1.0f);
+
+	const TriMesh& triangle = *meshes[1];
+	ASSERT_EQ(triangle.vertices.size(), 3u);
+	EXPECT_EQ(triangle.indices, (std::vector<GLuint>{0, 1, 2}));
+	EXPECT_EQ(triangle.vertices[0].x, 1.0f);
+	EXPECT_EQ(triangle.vertices[0].v, 0.75f);
+
+	for (TriMesh* mesh : meshes) {
+		mesh->autoRelease = true;
+		mesh->decrementAndDelete();
+	}
+}
+
+TEST_F(ObjLoaderTest, AVertexNeedsAllOfPositionNormalAndUVToBeShared) {
+	dir.write("seams.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 1\nvn 0 0 1\n"
+	                       "f 1/1/1 2/1/1 3/1/1\nf 1/2/1 2/1/1 3/1/1\n");
+	std::vector<TriMesh*> meshes = loadMeshFromObj("seams.obj", true);
+	ASSERT_EQ(meshes.size(), 1u);
+	// Corner 1 appears with two texture coordinates, so it becomes two vertices.
+	EXPECT_EQ(meshes[0]->vertices.size(), 4u);
+	EXPECT_EQ(meshes[0]->indices, (std::vector<GLuint>{0, 1, 2, 3, 1, 2}));
+	meshes[0]->decrementAndDelete();
+}
+
+TEST(ObjLoaderErrors, AFileTheReaderRejectsEndsTheProcessWithItsMessage) {
+	TempWorkDir dir;
+	dir.write("zero.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n");
+	dir.write("past.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n");
+	EXPECT_EXIT(loadMeshFromObj("missing.obj", true), ::testing::ExitedWithCode(1),
+	            "Cannot open file \\[missing.obj\\]");
+	EXPECT_EXIT(loadMeshFromObj("zero.obj", true), ::testing::ExitedWithCode(1), "zero value for face index");
+	// Indices past the lists are only a warning to the reader, but would read past its data.
+	EXPECT_EXIT(loadMeshFromObj("past.obj", true), ::testing::ExitedWithCode(1), "out of bounds");
+}
