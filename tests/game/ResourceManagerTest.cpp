@@ -7,6 +7,8 @@
 #include "content/AssetTexture.h"
 #include "content/Scenario.h"
 #include "core/Engine.h"
+#include "core/Game.h"
+#include "core/Scene.h"
 #include "render/Texture.h"
 
 #include "support/ChildProcess.h"
@@ -110,6 +112,45 @@ TEST_F(ResourceManagerTest, TypedLookupsWarnTwiceAndFallBackToTheDefaults) {
 		EXPECT_EQ(c.lookUp(), c.fallback);
 		EXPECT_EQ(log.at(Log::Level::Warning), c.warnings);
 	}
+}
+
+TEST_F(ResourceManagerTest, TheGameUnloadsAndReloadsEveryAssetAroundAContextChange) {
+	MY_ResourceManager manager;
+	Game game("main", new Scene(&game), true);
+	Texture* bg = MY_ResourceManager::getTexture("bg")->texture;
+	Texture* fallback = Scenario::defaultTexture->texture;
+	ASSERT_NE(bg->textureId, 0u);
+
+	game.unload();
+	EXPECT_FALSE(MY_ResourceManager::scenario->loaded);
+	EXPECT_EQ(bg->textureId, 0u);
+	EXPECT_EQ(fallback->textureId, 0u);
+
+	game.load();
+	EXPECT_TRUE(MY_ResourceManager::scenario->loaded);
+	EXPECT_NE(bg->textureId, 0u);
+	EXPECT_NE(fallback->textureId, 0u);
+}
+
+TEST(ResourceManagerLifecycle, EngineShutdownDeletesTheDefaultsAfterTheManager) {
+	TempWorkDir dir;
+	writeEngineBasics(dir);
+	dir.write("assets/scenario.json", R"({"assets": [{"type": "font", "id": "DEFAULT", "size": "12px"}]})");
+	LogCapture log;
+	StopOnError stop;
+	vesk::initialize();
+	auto* manager = new MY_ResourceManager();
+	Asset* fallback = Scenario::defaultTexture;
+	ASSERT_NE(fallback, nullptr);
+	EXPECT_TRUE(fallback->loaded);
+	delete manager;
+	EXPECT_EQ(Scenario::defaultTexture, fallback);
+
+	vesk::destruct();
+	EXPECT_TRUE(Scenario::defaultAssets.empty());
+	EXPECT_EQ(Scenario::defaultTexture, nullptr);
+	EXPECT_EQ(Scenario::defaultFont, nullptr);
+	EXPECT_EQ(log.messages.back().second, "*** Vesk Destruction ***");
 }
 
 TEST(ResourceManagerProcessTest, TheGameStartsWithItsRealAssetsWithoutAWarning) {
