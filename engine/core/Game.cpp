@@ -10,23 +10,35 @@
 #include "core/Scene_Splash.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "render/ProgrammaticTexture.h"
 #include "render/Shader.h"
 #include "render/TransformIndicator.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <memory>
 #include <set>
 
 namespace {
 std::string splashKey(unsigned int number) {
 	return "SCENE_SPLASH" + std::to_string(number);
 }
+
+/// Local year-month-day, then the seconds since 1970: 2016-8-21_1471780800.
+std::string screenshotTimestamp() {
+	const std::time_t now = std::time(nullptr);
+	const std::tm* local = std::localtime(&now);
+	return std::to_string(local->tm_year + 1900) + "-" + std::to_string(local->tm_mon + 1) + "-" +
+	       std::to_string(local->tm_mday) + "_" + std::to_string(static_cast<long long>(now));
+}
 } // namespace
 
 Game::Game(const std::string& firstSceneKey, Scene* firstScene, bool isRunning)
-    : fpsTimestamp(vesk::clockTime()), mouse(Mouse::getInstance()), keyboard(Keyboard::getInstance()),
-      isRunning(isRunning), currentScene(firstScene),
+    : lastLoopTime(vesk::clockTime()), fpsTimestamp(lastLoopTime), mouse(Mouse::getInstance()),
+      keyboard(Keyboard::getInstance()), isRunning(isRunning), currentScene(firstScene),
       currentSceneKey(firstSceneKey), scenes{{firstSceneKey, firstScene}} {
 }
 
@@ -203,4 +215,21 @@ void Game::unload() {
 	}
 	TransformIndicator::unloadShared();
 	NodeLoadable::unload();
+}
+
+void Game::takeScreenshot(int width, int height) {
+	// Saving prefixes "data/images/", so this lands in "data/screenshots".
+	const std::string name = "../screenshots/" + screenshotTimestamp() + ".tga";
+	const auto release = [](ProgrammaticTexture* texture) { texture->decrementAndDelete(); };
+	const std::unique_ptr<ProgrammaticTexture, decltype(release)> texture(new ProgrammaticTexture(false), release);
+	texture->name = "Screenshot";
+	texture->width = width;
+	texture->height = height;
+	texture->numChannels = 4;
+	texture->numPixels = width * height;
+	texture->numBytes = texture->numPixels * 4;
+	texture->data = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(texture->numBytes)));
+	glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texture->data);
+	texture->saveImageData(name, true);
+	Log::info("Screenshot \"" + name + "\" saved");
 }

@@ -38,7 +38,7 @@ public:
 	virtual void addSplashes();
 	/// Draws a scene (the current one when null) over the whole window and swaps buffers;
 	/// a minimised window is skipped with a warning.
-	virtual void draw(Scene* scene = nullptr);
+	virtual void draw(Scene* scene);
 	/// Takes ownership of the splash and chains it after the splashes added before it.
 	void addSplash(Scene_Splash* splash);
 	/// Asks for a switch at the end of the next frame, which is then not drawn. The last
@@ -48,7 +48,9 @@ public:
 	/// Recreates the window in the other mode. Its GL context goes with it, so everything on
 	/// the GPU is unloaded before and loaded again after.
 	void toggleFullScreen();
-	// takeScreenshot(width, height), which saves the window as a TGA file, joins here with textures.
+	/// Saves the lower-left width x height pixels of the window as a TGA file in
+	/// "data/screenshots", named by the local date and the time in seconds since 1970.
+	void takeScreenshot(int width, int height);
 	/// Counts a frame; once per second of clock time logs the count ("60FPS").
 	void logFps();
 	void load() override;
@@ -56,8 +58,9 @@ public:
 
 	/// Seconds of clock time not yet consumed by frames.
 	double accumulator = 0.0;
-	/// Clock reading at the previous pass.
-	double lastLoopTime = 0.0;
+	/// Clock reading at the previous pass; at first, at construction. (Counting from the
+	/// clock's start would replay the whole start-up as a burst of catch-up frames.)
+	double lastLoopTime;
 	/// Start of the current one-second FPS window; it advances by exactly one second.
 	double fpsTimestamp;
 	int fpsFrames = 0;

@@ -1,13 +1,18 @@
 #include "core/Scene.h"
 
+#include "core/Engine.h"
+#include "core/Game.h"
 #include "core/Log.h"
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "render/Camera.h"
+#include "render/Light.h"
 
 #include <GL/glew.h>
+#include <GLFW/glfw3.h>
 
 #include <algorithm>
 
@@ -15,8 +20,13 @@ Scene::Scene(Game* game) : game(game), mouse(Mouse::getInstance()), keyboard(Key
 }
 
 void Scene::update(Step* step) {
-	// The F12 screenshot (keyboard.keyJustDown(GLFW_KEY_F12) -> game->takeScreenshot with the
-	// client size) is checked here, before the tree updates.
+	// Only the frame the key goes down in: holding it takes no further shots.
+	if (keyboard.keyJustDown(GLFW_KEY_F12) && game != nullptr) {
+		int width = 0;
+		int height = 0;
+		glfwGetWindowSize(vesk::window, &width, &height);
+		game->takeScreenshot(width, height);
+	}
 	Entity::update(step);
 }
 
@@ -45,13 +55,18 @@ void Scene::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 		// Drawing goes on with whatever view and projection the stack already holds.
 		Log::warn("No active camera; scene cannot be rendered.");
 	} else {
-		// The active camera's projection for the viewport's width and height and its view
-		// matrix are written into the stack here, followed by matrixStack->markCachesDirty().
+		const RenderOptions::Viewport& viewport = renderOptions->viewPortDimensions;
+		matrixStack->projectionMatrix = activeCamera->getProjectionMatrix(
+		    glm::vec2(static_cast<float>(viewport.width), static_cast<float>(viewport.height)));
+		matrixStack->viewMatrix = activeCamera->getViewMatrix();
+		matrixStack->markCachesDirty();
 	}
 	Entity::render(matrixStack, renderOptions);
 	matrixStack->popMatrix();
-	// Every light's lightDirty is cleared here once the tree has drawn: a light is sent to
-	// the shaders once per change.
+	// A light is sent to the shaders once per change; whoever changes it raises the flag again.
+	for (Light* light : lights) {
+		light->lightDirty = false;
+	}
 }
 
 Camera* Scene::cycleCamera() {

@@ -1,6 +1,7 @@
 #include "render/Texture.h"
 
 #include "core/Log.h"
+#include "render/TgaWriter.h"
 
 #include <stb/stb_image.h>
 
@@ -85,6 +86,15 @@ void Texture::loadImageData() {
 void Texture::unloadImageData() {
 	stbi_image_free(data);
 	data = nullptr;
+}
+
+void Texture::saveImageData(const std::string& fileName, bool rowsInOrder) {
+	const std::string path = "data/images/" + fileName;
+	if (vesk::writeTga(path, width, height, numChannels, data, rowsInOrder)) {
+		Log::info("Texture \"" + path + "\" saved");
+	} else {
+		Log::error("Texture \"" + path + "\" not saved");
+	}
 }
 
 void Texture::createTexture() {

@@ -30,6 +30,10 @@ public:
 	/// is an error naming the file; the texture then holds no pixels and a size of 0.
 	virtual void loadImageData();
 	virtual void unloadImageData();
+	/// Writes `data` as an uncompressed TGA to "data/images/" + fileName. With `rowsInOrder`
+	/// the rows go to the file as stored, which is upright for pixels read back from GL;
+	/// otherwise last row first, upright for decoded images. A failed write is an error.
+	virtual void saveImageData(const std::string& fileName, bool rowsInOrder);
 	/// Makes the GL texture object and uploads `data` into it.
 	virtual void createTexture();
 

@@ -4,6 +4,7 @@
 #include "core/RenderOptions.h"
 #include "core/Scene.h"
 #include "core/Transform.h"
+#include "render/Light.h"
 
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
@@ -140,4 +141,13 @@ TEST(Scene, CycleCameraWalksTheListAndWrapsRound) {
 	scene.cameras = {a};
 	scene.activeCamera = a;
 	EXPECT_EQ(scene.cycleCamera(), a);
+}
+
+TEST_F(SceneTest, LightsAreMarkedSentOnceTheTreeHasDrawn) {
+	Light light;
+	scene.lights.push_back(&light);
+	ASSERT_TRUE(light.lightDirty);
+	scene.render(&stack, &options);
+	EXPECT_FALSE(light.lightDirty);
+	scene.lights.clear();
 }

@@ -1,0 +1,98 @@
+#include "render/RenderSurface.h"
+
+#include "core/Log.h"
+#include "render/Shader.h"
+
+namespace {
+bool isMipmapFilter(GLenum filter) {
+	return filter == GL_NEAREST_MIPMAP_NEAREST || filter == GL_LINEAR_MIPMAP_NEAREST ||
+	       filter == GL_NEAREST_MIPMAP_LINEAR || filter == GL_LINEAR_MIPMAP_LINEAR;
+}
+
+Vertex surfaceVertex(float x, float y, float u, float v) {
+	Vertex vertex(x, y, 0.0f, u, v);
+	vertex.nz = 1.0f;
+	return vertex;
+}
+} // namespace
+
+RenderSurface::RenderSurface(Shader* surfaceShader) : MeshInterface(GL_QUADS) {
+	surfaceShader->incrementReferenceCount();
+	shader = surfaceShader;
+	// Texture row v = 0 (the bottom row in GL's order) lies along the bottom of the viewport.
+	pushVert(surfaceVertex(-1.0f, 1.0f, 0.0f, 1.0f));
+	pushVert(surfaceVertex(1.0f, 1.0f, 1.0f, 1.0f));
+	pushVert(surfaceVertex(1.0f, -1.0f, 1.0f, 0.0f));
+	pushVert(surfaceVertex(-1.0f, -1.0f, 0.0f, 0.0f));
+	if (!shader->loaded) {
+		shader->load();
+	}
+	configureDefaultVertexAttributes(shader);
+}
+
+RenderSurface::~RenderSurface() {
+	RenderSurface::unload();
+}
+
+void RenderSurface::load() {
+	if (loaded) {
+		return;
+	}
+	shader->load();
+	glUseProgram(shader->programId);
+	MeshInterface::load();
+	configureDefaultVertexAttributes(shader);
+	glBindVertexArray(0);
+}
+
+void RenderSurface::unload() {
+	if (!loaded) {
+		return;
+	}
+	MeshInterface::unload();
+	shader->unload();
+}
+
+void RenderSurface::render(GLuint textureId) {
+	load();
+	clean();
+	if (!glIsVertexArray(vaoId)) {
+		Log::warn("Mesh VAO is invalid");
+		return;
+	}
+	if (!glIsBuffer(vboId)) {
+		Log::warn("Mesh VBO is invalid");
+		return;
+	}
+	if (!glIsBuffer(iboId)) {
+		Log::warn("Mesh IBO is invalid");
+		return;
+	}
+	glUseProgram(shader->programId);
+	glBindVertexArray(vaoId);
+	glDisable(GL_BLEND);
+	const bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+	if (depthTest) {
+		glDisable(GL_DEPTH_TEST);
+	}
+	glActiveTexture(GL_TEXTURE0);
+	glBindTexture(GL_TEXTURE_2D, textureId);
+	// Properties of the texture object: they stay on it after the draw.
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(uvEdgeMode));
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(uvEdgeMode));
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(scaleModeMag));
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(scaleModeMin));
+	// The picture changes every frame, so its mipmaps would be stale; they are rebuilt only
+	// when the filter reads them.
+	if (isMipmapFilter(scaleModeMin)) {
+		glGenerateMipmap(GL_TEXTURE_2D);
+	}
+	// The mesh uploads each quad as two triangles: six indices per four.
+	const auto count = static_cast<GLsizei>(indices.size() / 4 * 6);
+	glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(indices.size()), count, GL_UNSIGNED_INT, nullptr);
+	if (depthTest) {
+		glEnable(GL_DEPTH_TEST);
+	}
+	glEnable(GL_BLEND);
+	glBindVertexArray(0);
+}

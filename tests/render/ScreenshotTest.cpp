@@ -1,0 +1,144 @@
+#include "core/Clock.h"
+#include "core/Engine.h"
+#include "core/Game.h"
+#include "core/RenderOptions.h"
+#include "core/Scene.h"
+
+#include "support/GlContext.h"
+#include "support/LogCapture.h"
+#include "support/TempWorkDir.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+/// A scene that paints the window orange with a blue top row.
+class ColourScene : public Scene {
+public:
+	explicit ColourScene(Game* game) : Scene(game) {}
+	void render(MatrixStack*, RenderOptions* renderOptions) override {
+		glClearColor(1.0f, 0.5f, 0.0f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT);
+		glEnable(GL_SCISSOR_TEST);
+		glScissor(0, renderOptions->viewPortDimensions.height - 1, renderOptions->viewPortDimensions.width, 1);
+		glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT);
+		glDisable(GL_SCISSOR_TEST);
+	}
+};
+
+class Screenshot : public GlTest {
+protected:
+	TempWorkDir dir;
+	LogCapture log;
+	double now = 0.0;
+	std::unique_ptr<Game> game;
+
+	void SetUp() override {
+		GlTest::SetUp();
+		std::filesystem::create_directories("data/screenshots");
+		std::filesystem::create_directories("data/images");
+		vesk::config.fps = 60.0;
+		vesk::clockTime = [this] { return now; };
+		vesk::waitForFrame = nullptr;
+		game = std::make_unique<Game>("colour", nullptr, true);
+		game->scenes["colour"] = new ColourScene(game.get());
+		game->printFps = false;
+		game->init();
+	}
+	void TearDown() override {
+		game.reset();
+		vesk::clockTime = glfwGetTime;
+		vesk::waitForFrame = vesk::sleepTowardsFrame;
+	}
+	void frame() {
+		now += 1.0 / 60.0;
+		game->performGameLoop();
+	}
+	void key(int action) { vesk::keyCallback(vesk::window, GLFW_KEY_F12, 0, action, 0); }
+	std::vector<std::filesystem::path> shots() const {
+		std::vector<std::filesystem::path> files;
+		for (const auto& entry : std::filesystem::directory_iterator("data/screenshots")) {
+			files.push_back(entry.path());
+		}
+		return files;
+	}
+	int savedCount() const {
+		int n = 0;
+		for (const std::string& message : log.at(Log::Level::Info)) {
+			n += message.rfind("Screenshot \"../screenshots/", 0) == 0 ? 1 : 0;
+		}
+		return n;
+	}
+};
+} // namespace
+
+TEST_F(Screenshot, F12WritesOneShotOfTheWindowPerPress) {
+	frame();
+	key(GLFW_PRESS);
+	frame();
+	ASSERT_EQ(savedCount(), 1);
+	const auto files = shots();
+	ASSERT_EQ(files.size(), 1u);
+	const std::string name = files[0].filename().string();
+	EXPECT_TRUE(std::regex_match(name, std::regex(R"(\d{4}-([1-9]|1[0-2])-([1-9]|[12]\d|3[01])_\d+\.tga)"))) << name;
+	EXPECT_TRUE(log.contains("Screenshot \"../screenshots/" + name + "\" saved"));
+	EXPECT_TRUE(log.contains("Texture \"data/images/../screenshots/" + name + "\" saved"));
+
+	// Held down over several frames, with the keyboard's repeats: no further shots.
+	for (int i = 0; i < 5; ++i) {
+		key(GLFW_REPEAT);
+		frame();
+	}
+	EXPECT_EQ(savedCount(), 1);
+	EXPECT_EQ(shots().size(), 1u);
+
+	// Let go and press again: the next shot.
+	key(GLFW_RELEASE);
+	frame();
+	key(GLFW_PRESS);
+	frame();
+	key(GLFW_RELEASE);
+	EXPECT_EQ(savedCount(), 2);
+}
+
+TEST_F(Screenshot, FileIsTheWindowAsAnUprightBgraTga) {
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(vesk::window, &width, &height);
+	frame();
+	key(GLFW_PRESS);
+	frame();
+	key(GLFW_RELEASE);
+	const auto files = shots();
+	ASSERT_EQ(files.size(), 1u);
+	const std::string file = dir.read("data/screenshots/" + files[0].filename().string());
+
+	ASSERT_EQ(file.size(), 18u + static_cast<std::size_t>(width * height * 4));
+	const auto byte = [&file](std::size_t i) { return static_cast<int>(static_cast<unsigned char>(file[i])); };
+	const int header[] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+	for (int i = 0; i < 12; ++i) {
+		EXPECT_EQ(byte(static_cast<std::size_t>(i)), header[i]) << "header byte " << i;
+	}
+	EXPECT_EQ(byte(12) | byte(13) << 8, width);
+	EXPECT_EQ(byte(14) | byte(15) << 8, height);
+	EXPECT_EQ(byte(16), 32);
+	EXPECT_EQ(byte(17), 8);
+	// The frame on screen, written B, G, R, A from the bottom row up: orange first, the
+	// blue top row last.
+	EXPECT_EQ(byte(18), 0);
+	EXPECT_NEAR(byte(19), 128, 1);
+	EXPECT_EQ(byte(20), 255);
+	EXPECT_EQ(byte(21), 255);
+	const std::size_t last = file.size() - 4;
+	EXPECT_EQ(byte(last), 255);
+	EXPECT_EQ(byte(last + 1), 0);
+	EXPECT_EQ(byte(last + 2), 0);
+	EXPECT_EQ(byte(last - 4 * static_cast<std::size_t>(width)), 0) << "the row below the top is orange";
+}
