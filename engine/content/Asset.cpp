@@ -5,6 +5,7 @@
 #include "content/AssetFont.h"
 #include "content/AssetMesh.h"
 #include "content/AssetTexture.h"
+#include "content/AssetTextureSampler.h"
 #include "content/JsonMembers.h"
 #include "core/Log.h"
 
@@ -34,7 +35,8 @@ bool Asset::registerType(const std::string& type, Factory factory) {
 }
 
 bool Asset::registerTypes() {
-	return registerType("texture", AssetTexture::create) && registerType("audio", AssetAudio::create) &&
+	return registerType("texture", AssetTexture::create) &&
+	       registerType("textureSampler", AssetTextureSampler::create) && registerType("audio", AssetAudio::create) &&
 	       registerType("font", AssetFont::create) && registerType("conversation", AssetConversation::create) &&
 	       registerType("mesh", AssetMesh::create);
 }

@@ -2,13 +2,18 @@
 
 #include "content/JsonMembers.h"
 #include "render/Texture.h"
+#include "render/Texture_NineSliced.h"
 
 AssetTexture::AssetTexture(const Json::Value& json, Scenario* scenario) : Asset(json, scenario) {
 	const std::string path = resolveSource(json, "assets/textures/", "NO_TEXTURE",
 	                                       "Loaded texture without a src: Tindle substitution in effect.",
 	                                       "assets/engine basics/img_tindle.jpg");
 	const bool generateMipmaps = content::boolMember(json, "generateMipmaps", true);
-	texture = new Texture(path, true, false, generateMipmaps);
+	if (content::boolMember(json, "nineSliced", false)) {
+		texture = new Texture_NineSliced(path, false, generateMipmaps);
+	} else {
+		texture = new Texture(path, true, false, generateMipmaps);
+	}
 }
 
 AssetTexture::~AssetTexture() {

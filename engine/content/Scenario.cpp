@@ -5,6 +5,7 @@
 #include "content/AssetFont.h"
 #include "content/AssetMesh.h"
 #include "content/AssetTexture.h"
+#include "content/AssetTextureSampler.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "core/Files.h"
@@ -64,6 +65,8 @@ Scenario::~Scenario() {
 
 void Scenario::createDefaultAssets() {
 	createDefault(defaultTexture, R"({"id":"DEFAULT","type": "texture","src": "../engine basics/img_tindle.jpg"})");
+	createDefault(defaultTextureSampler,
+	              R"({"id":"DEFAULT","type": "textureSampler","src": "../engine basics/img_tindle.jpg.def"})");
 	createDefault(defaultAudio, R"({"id":"DEFAULT","type": "audio","src": "../engine basics/SCENE.ogg"})");
 	createDefault(defaultFont, R"({"id":"DEFAULT","type": "font","src": "../engine basics/OpenSans-Regular.ttf"})");
 	createDefault(defaultMesh, R"({"id":"DEFAULT","type": "mesh","src": "../engine basics/Nimbrel_logo.obj"})");

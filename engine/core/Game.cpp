@@ -37,8 +37,8 @@ std::string screenshotTimestamp() {
 } // namespace
 
 Game::Game(const std::string& firstSceneKey, Scene* firstScene, bool isRunning)
-    : fpsTimestamp(vesk::clockTime()), mouse(Mouse::getInstance()), keyboard(Keyboard::getInstance()),
-      isRunning(isRunning), currentScene(firstScene),
+    : lastLoopTime(vesk::clockTime()), fpsTimestamp(lastLoopTime), mouse(Mouse::getInstance()),
+      keyboard(Keyboard::getInstance()), isRunning(isRunning), currentScene(firstScene),
       currentSceneKey(firstSceneKey), scenes{{firstSceneKey, firstScene}} {
 }
 

@@ -10,7 +10,10 @@
 #include "content/AssetFont.h"
 #include "content/AssetMesh.h"
 #include "content/AssetTexture.h"
+#include "content/AssetTextureSampler.h"
 #include "render/Texture.h"
+#include "render/TextureSampler.h"
+#include "render/Texture_NineSliced.h"
 #include "render/TriMesh.h"
 #include "ui/Font.h"
 
@@ -110,6 +113,15 @@ TEST_F(AssetTest, EntriesWithoutSrcWarnAndUseTheEngineFiles) {
 	}
 	{
 		LogCapture log;
+		auto sampler = make<AssetTextureSampler>(R"({"type": "textureSampler"})");
+		EXPECT_EQ(log.at(Log::Level::Warning),
+		          std::vector<std::string>{"Could not parse texture sampler definition, using tindle default"});
+		ASSERT_NE(sampler->texture, nullptr);
+		EXPECT_EQ(sampler->texture->texture->src, "assets/engine basics/img_tindle.jpg");
+		EXPECT_EQ(sampler->texture->width, 8.0f);
+	}
+	{
+		LogCapture log;
 		auto audio = make<AssetAudio>(R"({"type": "audio", "id": "A"})");
 		EXPECT_EQ(log.at(Log::Level::Warning),
 		          std::vector<std::string>{"Loaded audio without a src: SCENE substitution in effect."});
@@ -154,6 +166,42 @@ TEST_F(AssetTest, TexturesKeepTheirPixelsAndMipmapsAsAsked) {
 
 	auto noMipmaps = make<AssetTexture>(R"({"type": "texture", "id": "T", "src": "t.jpg", "generateMipmaps": false})");
 	EXPECT_FALSE(noMipmaps->texture->useMipmaps);
+	EXPECT_EQ(dynamic_cast<Texture_NineSliced*>(noMipmaps->texture), nullptr);
+
+	auto nineSliced =
+	    make<AssetTexture>(R"({"type": "texture", "src": "t.jpg", "nineSliced": true, "generateMipmaps": false})");
+	ASSERT_NE(dynamic_cast<Texture_NineSliced*>(nineSliced->texture), nullptr);
+	EXPECT_EQ(nineSliced->texture->src, "assets/textures/t.jpg");
+	EXPECT_FALSE(nineSliced->texture->autoRelease);
+	EXPECT_FALSE(nineSliced->texture->useMipmaps);
+}
+
+TEST_F(AssetTest, ASamplerReadsItsDefinitionAndLoadsAtOnceAnUnparsableOneGivesNothing) {
+	std::filesystem::create_directories("assets/textures/sheets");
+	std::filesystem::copy_file("assets/engine basics/img_tindle.jpg", "assets/textures/sheets/t.jpg");
+	dir.write("assets/textures/sheets/hat.def", R"({"u": 2, "v": 3, "w": 4, "h": 5, "t": "t.jpg"})");
+	auto hat = make<AssetTextureSampler>(R"({"type": "textureSampler", "id": "hat", "src": "sheets/hat.def"})");
+	ASSERT_NE(hat->texture, nullptr);
+	EXPECT_EQ(hat->texture->u, 2.0f);
+	EXPECT_EQ(hat->texture->v, 3.0f);
+	EXPECT_EQ(hat->texture->width, 4.0f);
+	EXPECT_EQ(hat->texture->height, 5.0f);
+	EXPECT_EQ(hat->texture->texture->src, "assets/textures/sheets/t.jpg");
+	EXPECT_TRUE(hat->texture->loaded);
+	EXPECT_NE(hat->texture->texture->textureId, 0u);
+	hat->load();
+	hat->unload();
+	EXPECT_EQ(hat->texture->texture->textureId, 0u);
+
+	dir.write("assets/textures/broken.def", "{\"u\": ");
+	LogCapture log;
+	auto broken = make<AssetTextureSampler>(R"({"type": "textureSampler", "src": "broken.def"})");
+	EXPECT_EQ(broken->texture, nullptr);
+	EXPECT_TRUE(log.at(Log::Level::Warning).empty());
+	EXPECT_TRUE(log.at(Log::Level::Error).empty());
+	broken->load();
+	EXPECT_TRUE(broken->loaded);
+	broken->unload();
 }
 
 TEST_F(AssetTest, SoundsAreSimpleOrStreamedInTheirCategory) {

@@ -5,6 +5,7 @@
 #include "ui/GlyphMesh.h"
 #include "ui/GlyphTexture.h"
 
+#include "support/EngineBasics.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
@@ -22,7 +23,7 @@
 #include <vector>
 
 namespace {
-const std::string openSans = "/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf";
+const std::string openSans = systemOpenSans;
 
 /// The level-0 pixels of a glyph's texture as GL holds them.
 std::vector<unsigned char> uploadedPixels(const GlyphTexture& texture) {
