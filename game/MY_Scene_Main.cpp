@@ -18,6 +18,7 @@
 #include "core/Transform.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "render/ComponentShaderText.h"
 #include "render/FrameBufferInterface.h"
 #include "render/MeshInterface.h"
 #include "render/Plane.h"
@@ -25,6 +26,8 @@
 #include "render/Shader.h"
 #include "render/StandardFrameBuffer.h"
 #include "ui/Font.h"
+#include "ui/SliderControlled.h"
+#include "ui/TextLabelControlled.h"
 #include "ui/UILayer.h"
 
 #include <GL/glew.h>
@@ -122,6 +125,22 @@ MY_Scene_Main::MY_Scene_Main(Game* game)
 	poseTimeout->name = "pose timeout";
 	childTransform->addChild(poseTimeout, false);
 
+	energySlider = new SliderControlled(uiLayer->world, &energy, 0.0f, 100.0f);
+	uiLayer->addChild(energySlider, false);
+	// A bar 2 pixels wide and 60 high, 2 pixels in from the frame's edges.
+	energySlider->setRationalHeight(60.0f * PIXEL, uiLayer);
+	energySlider->setRationalWidth(2.0f * PIXEL, uiLayer);
+	energySlider->setMarginLeft(2.0f * PIXEL);
+	energySlider->setMarginRight(2.0f * PIXEL);
+	energySlider->setMarginBottom(2.0f * PIXEL);
+	energySlider->setMarginTop(2.0f * PIXEL);
+	energySlider->boxSizing = 0;
+	energySlider->thumb->setVisible(false);
+	nearest(energySlider->fill);
+	nearest(energySlider);
+	energySlider->fill->setBackgroundColour(200.0f / 255.0f, 90.0f / 255.0f, 115.0f / 255.0f, 1.0f);
+	energySlider->setBackgroundColour(120.0f / 255.0f, 54.0f / 255.0f, 69.0f / 255.0f, 1.0f);
+
 	uiLayer->invalidateLayout();
 
 	peepTimeout = new Timeout(5.0, [this](vesk::Event*) {
@@ -133,6 +152,16 @@ MY_Scene_Main::MY_Scene_Main(Game* game)
 	peepTimeout->start();
 	childTransform->addChild(peepTimeout, false);
 	peepTimeout->name = "peep timeout";
+
+	scoreLabel = new TextLabelControlled(&score, 0.0f, FLT_MAX, uiLayer->world,
+	                                     MY_ResourceManager::getFont("font")->font, textShader);
+	uiLayer->addChild(scoreLabel, true);
+	// On the plain wall at the top left: 5 pixels in, 52 up.
+	scoreLabel->setMarginLeft(5.0f * PIXEL);
+	scoreLabel->setMarginBottom(52.0f * PIXEL);
+	scoreLabel->boxSizing = 0;
+	scoreLabel->setRationalHeight(1.0f, uiLayer);
+	scoreLabel->setRationalWidth(1.0f, uiLayer);
 }
 
 MY_Scene_Main::~MY_Scene_Main() {
@@ -252,7 +281,9 @@ void MY_Scene_Main::update(Step* step) {
 
 	if (MY_Game::windowResized) {
 		MY_ResourceManager::getFont("font")->font->resize(18.0f);
-		// TODO score label: clearGlyphs, updateText, invalidateLayout
+		scoreLabel->clearGlyphs();
+		scoreLabel->updateText();
+		scoreLabel->invalidateLayout();
 	}
 
 	if (inputEnabled) {

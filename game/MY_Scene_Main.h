@@ -9,7 +9,9 @@ class NodeUI;
 class Peep;
 class RenderSurface;
 class Shader;
+class SliderControlled;
 class StandardFrameBuffer;
+class TextLabelControlled;
 class Timeout;
 
 /// The play scene ("main"). The poser stands in a room while clouds drift past its window
@@ -45,8 +47,9 @@ public:
 	StandardFrameBuffer* frameBuffer;
 	Timeout* peepTimeout;
 	Timeout* poseTimeout;
-	NodeUI* scoreLabel = nullptr;
-	NodeUI* energySlider = nullptr;
+	TextLabelControlled* scoreLabel;
+	/// The energy bar along the left edge.
+	SliderControlled* energySlider;
 	NodeUI* poserLayer;
 	NodeUI* peepLayer;
 	NodeUI* backgroundLayer;
