@@ -48,12 +48,11 @@ protected:
 		game = new MY_Game();
 		game->printFps = false;
 		game->init();
+		// The test is the player and its input goes straight to the listeners: other test
+		// programs' windows on the same display must not take focus away and freeze the game.
+		glfwSetWindowFocusCallback(vesk::window, nullptr);
+		vesk::regainFocus(vesk::window);
 		frame();
-		// The window manager of the test display may report a focus change at start; the
-		// player's first click into the window gives it back.
-		if (!vesk::focused) {
-			vesk::waitForClick(vesk::window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
-		}
 	}
 
 	void TearDown() override {
