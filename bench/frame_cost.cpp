@@ -1,0 +1,233 @@
+// What the engine costs per frame of play: the real play scene against a minimal hand-written
+// GLFW program that draws the same layers (three clouds, the room, the poser, a photographer)
+// into a 64 x 64 frame buffer and scales it into the same 512 x 512 window. Both run as fast
+// as they can, one after the other in this process; the line printed gives both rates and
+// their ratio (the goal is the engine at 0.8 of the minimal program or better).
+//
+//   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DNIMBREL_BENCH=ON && cmake --build build-bench
+//   LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null xvfb-run -a build-bench/bench/frame_cost
+#include "MY_Game.h"
+#include "MY_ResourceManager.h"
+#include "core/Clock.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "input/Mouse.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <stb/stb_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int windowSide = 512;
+constexpr int measuredFrames = 1500;
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// The engine and the game in a scratch folder that sees the project's assets.
+double engineFramesPerSecond() {
+	const fs::path folder = fs::temp_directory_path() / ("frame_cost_" + std::to_string(::getpid()));
+	fs::create_directories(folder / "data");
+	fs::create_directory_symlink(fs::path(NIMBREL_SOURCE_DIR) / "assets", folder / "assets");
+	std::ofstream(folder / "data/config.json")
+	    << R"({"resolution": {"x": 512, "y": 512}, "fps": 60, "rngSeed": 1, "title": "frame_cost"})";
+	const fs::path previous = fs::current_path();
+	fs::current_path(folder);
+
+	Log::setSink([](Log::Level, const std::string&) {});
+	// Every pass of the loop finds a period gone by, so each makes a frame at once.
+	double now = 0.0;
+	vesk::clockTime = [&now] { return now += 1.0 / 60.0; };
+	vesk::waitForFrame = nullptr;
+	vesk::initialize();
+	glfwSwapInterval(0);
+	auto* resources = new MY_ResourceManager();
+	auto* game = new MY_Game();
+	game->printFps = false;
+	game->init();
+	Mouse& mouse = Mouse::getInstance();
+	for (int i = 0; i < 40; ++i) {
+		game->performGameLoop();
+	}
+	mouse.mouseDownListener(GLFW_MOUSE_BUTTON_LEFT);
+	game->performGameLoop();
+	mouse.mouseUpListener(GLFW_MOUSE_BUTTON_LEFT);
+	for (int i = 0; i < 300; ++i) {
+		game->performGameLoop();
+	}
+	if (game->currentSceneKey != "main") {
+		throw std::runtime_error("the play scene did not start");
+	}
+	const auto start = std::chrono::steady_clock::now();
+	for (int i = 0; i < measuredFrames; ++i) {
+		game->performGameLoop();
+	}
+	glFinish();
+	const double rate = measuredFrames / secondsSince(start);
+	delete game;
+	delete resources;
+	vesk::destruct();
+	fs::current_path(previous);
+	fs::remove_all(folder);
+	return rate;
+}
+
+GLuint compile(GLenum type, const char* source) {
+	const GLuint shader = glCreateShader(type);
+	glShaderSource(shader, 1, &source, nullptr);
+	glCompileShader(shader);
+	return shader;
+}
+
+GLuint program(const char* vertex, const char* fragment) {
+	const GLuint id = glCreateProgram();
+	glAttachShader(id, compile(GL_VERTEX_SHADER, vertex));
+	glAttachShader(id, compile(GL_FRAGMENT_SHADER, fragment));
+	glBindAttribLocation(id, 0, "position");
+	glLinkProgram(id);
+	return id;
+}
+
+GLuint loadTexture(const std::string& name) {
+	int width = 0;
+	int height = 0;
+	int channels = 0;
+	const std::string path = std::string(NIMBREL_SOURCE_DIR) + "/assets/textures/" + name + ".png";
+	stbi_set_flip_vertically_on_load(1);
+	unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+	if (pixels == nullptr) {
+		throw std::runtime_error("missing " + path);
+	}
+	GLuint id = 0;
+	glGenTextures(1, &id);
+	glBindTexture(GL_TEXTURE_2D, id);
+	glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+	stbi_image_free(pixels);
+	return id;
+}
+
+/// The same picture drawn by hand: one quad, a texture per layer, a frame buffer.
+double minimalFramesPerSecond() {
+	if (!glfwInit()) {
+		throw std::runtime_error("GLFW could not start: no display?");
+	}
+	glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+	glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+	glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+	GLFWwindow* window = glfwCreateWindow(windowSide, windowSide, "frame_cost minimal", nullptr, nullptr);
+	glfwMakeContextCurrent(window);
+	glfwSwapInterval(0);
+	glewExperimental = GL_TRUE;
+	glewInit();
+
+	const GLuint layerProgram = program(R"(#version 150
+in vec2 position;
+out vec2 uv;
+uniform float scroll;
+void main() { uv = position + vec2(scroll, 0.0); gl_Position = vec4(position * 2.0 - 1.0, 0.0, 1.0); })",
+	                                    R"(#version 150
+in vec2 uv;
+out vec4 colour;
+uniform sampler2D picture;
+void main() { colour = texture(picture, uv); })");
+	const GLuint surfaceProgram = program(R"(#version 150
+in vec2 position;
+out vec2 uv;
+void main() { uv = position; gl_Position = vec4(position * 2.0 - 1.0, 0.0, 1.0); })",
+	                                      R"(#version 150
+in vec2 uv;
+out vec4 colour;
+uniform sampler2D picture;
+uniform float whiteout;
+void main() { colour = vec4(mix(texture(picture, uv).rgb, vec3(1.0), whiteout), 1.0); })");
+
+	const float quad[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+	GLuint vao = 0;
+	GLuint vbo = 0;
+	glGenVertexArrays(1, &vao);
+	glBindVertexArray(vao);
+	glGenBuffers(1, &vbo);
+	glBindBuffer(GL_ARRAY_BUFFER, vbo);
+	glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+	glEnableVertexAttribArray(0);
+	glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+
+	std::vector<GLuint> layers;
+	for (const char* name : {"cloud_1", "cloud_2", "cloud_3", "bg", "poser", "peep"}) {
+		layers.push_back(loadTexture(name));
+	}
+	GLuint frame = 0;
+	glGenTextures(1, &frame);
+	glBindTexture(GL_TEXTURE_2D, frame);
+	glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+	GLuint frameBuffer = 0;
+	glGenFramebuffers(1, &frameBuffer);
+	glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+	glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame, 0);
+	glEnable(GL_BLEND);
+	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+	const auto drawFrame = [&](int n) {
+		glfwPollEvents();
+		glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+		glViewport(0, 0, 64, 64);
+		glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT);
+		glUseProgram(layerProgram);
+		for (std::size_t i = 0; i < layers.size(); ++i) {
+			glUniform1f(glGetUniformLocation(layerProgram, "scroll"), i < 3 ? static_cast<float>(n / (30 + 5 * i)) / 64.0f : 0.0f);
+			glBindTexture(GL_TEXTURE_2D, layers[i]);
+			glDrawArrays(GL_TRIANGLES, 0, 6);
+		}
+		glBindFramebuffer(GL_FRAMEBUFFER, 0);
+		glViewport(0, 0, windowSide, windowSide);
+		glUseProgram(surfaceProgram);
+		glUniform1f(glGetUniformLocation(surfaceProgram, "whiteout"), 0.0f);
+		glBindTexture(GL_TEXTURE_2D, frame);
+		glDrawArrays(GL_TRIANGLES, 0, 6);
+		glfwSwapBuffers(window);
+	};
+	for (int i = 0; i < 300; ++i) {
+		drawFrame(i);
+	}
+	const auto start = std::chrono::steady_clock::now();
+	for (int i = 0; i < measuredFrames; ++i) {
+		drawFrame(i);
+	}
+	glFinish();
+	const double rate = measuredFrames / secondsSince(start);
+	glfwDestroyWindow(window);
+	glfwTerminate();
+	return rate;
+}
+} // namespace
+
+int main() {
+	try {
+		const double engine = engineFramesPerSecond();
+		const double minimal = minimalFramesPerSecond();
+		std::printf("frame_cost: play scene %.0f frames/s, minimal program %.0f frames/s, ratio %.2f (goal >= 0.80)\n",
+		            engine, minimal, engine / minimal);
+	} catch (const std::exception& failure) {
+		std::fprintf(stderr, "frame_cost: %s\n", failure.what());
+		return 1;
+	}
+	return 0;
+}

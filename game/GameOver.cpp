@@ -1,0 +1,63 @@
+#include "GameOver.h"
+
+#include "MY_ResourceManager.h"
+#include "MY_Scene_Menu.h"
+#include "content/AssetTexture.h"
+#include "core/Game.h"
+#include "core/Timeout.h"
+#include "core/Transform.h"
+#include "input/Mouse.h"
+#include "render/MeshInterface.h"
+#include "render/Plane.h"
+#include "ui/UILayer.h"
+
+#include <GL/glew.h>
+
+#include <string>
+
+GameOver::GameOver(Game* game, float score) : MY_Scene_Base(game), ending(endingFor(score)) {
+	addCentredPicture("ENDING_" + std::to_string(ending));
+
+	doneTimeout = new Timeout(0.5, [this](vesk::Event*) {
+		done = true;
+		auto* prompt = new NodeUI(uiLayer->world, false);
+		prompt->setRationalHeight(1.0f, uiLayer);
+		prompt->setRationalWidth(1.0f, uiLayer);
+		uiLayer->addChild(prompt, true);
+		prompt->background->mesh->pushTexture2D(MY_ResourceManager::getTexture("CLICK")->texture);
+		prompt->background->mesh->scaleModeMin = GL_NEAREST;
+		prompt->background->mesh->scaleModeMag = GL_NEAREST;
+	});
+	doneTimeout->start();
+	doneTimeout->name = "done timeout";
+	childTransform->addChild(doneTimeout, false);
+}
+
+int GameOver::endingFor(float score) {
+	if (score > 300.0f) {
+		return 5;
+	}
+	if (score > 200.0f) {
+		return 4;
+	}
+	if (score > 125.0f) {
+		return 3;
+	}
+	if (score > 50.0f) {
+		return 2;
+	}
+	return 1;
+}
+
+void GameOver::update(Step* step) {
+	// Space is how the game is played, so a player still tapping it stays on the ending.
+	if (done && mouse.leftJustPressed()) {
+		const auto entry = game->scenes.find("menu");
+		if (auto* menu = entry != game->scenes.end() ? dynamic_cast<MY_Scene_Menu*>(entry->second) : nullptr) {
+			menu->readyTimeout->restart();
+			menu->ready = false;
+		}
+		game->switchScene("menu", true);
+	}
+	MY_Scene_Base::update(step);
+}

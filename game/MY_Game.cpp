@@ -1,0 +1,63 @@
+#include "MY_Game.h"
+
+#include "MY_ResourceManager.h"
+#include "MY_Scene_Menu.h"
+#include "audio/OpenAL_Sound.h"
+#include "content/AssetAudio.h"
+#include "core/Engine.h"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+
+bool MY_Game::windowResized = false;
+
+namespace {
+/// Raises a track's gain by one step per frame, stopping at the last value below `ceiling`.
+void fadeIn(OpenAL_Sound* sound, float ceiling) {
+	const float candidate = sound->gain + 0.01f;
+	if (candidate < ceiling) {
+		sound->gain = candidate;
+		sound->applyGain();
+	}
+}
+} // namespace
+
+MY_Game::MY_Game() : Game("menu", new MY_Scene_Menu(this), true) {
+	glfwSetInputMode(glfwGetCurrentContext(), GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+	// Windows made later (the full-screen toggle) take the same mode.
+	vesk::cursorMode = GLFW_CURSOR_NORMAL;
+	for (const char* track : {"BGM1", "BGM2"}) {
+		OpenAL_Sound* sound = MY_ResourceManager::getAudio(track)->sound;
+		sound->play(true);
+		sound->gain = 0.0f;
+		sound->applyGain();
+	}
+}
+
+void MY_Game::addSplashes() {
+}
+
+void MY_Game::update(Step* step) {
+	OpenAL_Sound* melody = MY_ResourceManager::getAudio("BGM1")->sound;
+	OpenAL_Sound* layer = MY_ResourceManager::getAudio("BGM2")->sound;
+	melody->update(step);
+	layer->update(step);
+	fadeIn(melody, 1.0f);
+	// The play scene swells the second track above this while the player poses.
+	fadeIn(layer, 0.25f);
+
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(vesk::window, &width, &height);
+	const int side = std::min(width, height);
+	if (width != height) {
+		glfwSetWindowSize(vesk::window, side, side);
+	}
+	if (side != lastWindowSize) {
+		windowResized = true;
+		lastWindowSize = side;
+	}
+	Game::update(step);
+	windowResized = false;
+}

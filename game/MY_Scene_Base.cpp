@@ -1,0 +1,141 @@
+#include "MY_Scene_Base.h"
+
+#include "MY_ResourceManager.h"
+#include "content/AssetFont.h"
+#include "core/Engine.h"
+#include "core/Game.h"
+#include "core/RenderOptions.h"
+#include "core/Transform.h"
+#include "input/JoystickVirtual.h"
+#include "input/Keyboard.h"
+#include "physics/BulletDebugDrawer.h"
+#include "render/ComponentShaderBase.h"
+#include "render/ComponentShaderText.h"
+#include "render/MousePerspectiveCamera.h"
+#include "render/ShaderComponents.h"
+#include "render/MeshInterface.h"
+#include "render/Plane.h"
+#include "ui/UILayer.h"
+#include "ui/VerticalLinearLayout.h"
+#include "content/AssetTexture.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+namespace {
+/// Bullet's wireframe plus normals.
+constexpr int debugDrawWireframeAndNormals = 16385;
+} // namespace
+
+MY_Scene_Base::MY_Scene_Base(Game* game)
+    : Scene(game), baseShader(new ComponentShaderBase()), textShader(new ComponentShaderText()),
+      font(MY_ResourceManager::getFont("DEFAULT")->font), camera(new MousePerspectiveCamera()),
+      uiLayer(new UILayer(0.0f, 0.0f, 0.0f, 0.0f)), joystick(new JoystickVirtual()) {
+	baseShader->addComponent(new ShaderComponentMVP(baseShader));
+	baseShader->addComponent(new ShaderComponentDiffuse(baseShader));
+	baseShader->addComponent(new ShaderComponentTexture(baseShader, -1.0f));
+	baseShader->compileShader();
+	baseShader->name = "MY_Scene_Base base shader";
+
+	textShader->textComponent->textColor = {160.0f / 255.0f, 72.0f / 255.0f, 92.0f / 255.0f, 1.0f};
+	textShader->makeDirty();
+	textShader->name = "MY_Scene_Base text shader";
+
+	cameras.push_back(camera);
+	childTransform->addChild(camera, true);
+	activeCamera = camera;
+	camera->farClip = 1000.0f;
+	camera->nearClip = 0.01f;
+	camera->firstParent()->translate(5.0f, 1.5f, 22.5f, true);
+	camera->yaw = 90.0f;
+	camera->pitch = -10.0f;
+
+	baseShader->incrementReferenceCount();
+	textShader->incrementReferenceCount();
+}
+
+MY_Scene_Base::~MY_Scene_Base() {
+	baseShader->decrementAndDelete();
+	textShader->decrementAndDelete();
+	delete uiLayer;
+	delete joystick;
+}
+
+void MY_Scene_Base::enableDebug() {
+	vesk::drawTransformIndicators = true;
+	uiLayer->debugDrawer->setDebugMode(debugDrawWireframeAndNormals);
+}
+
+void MY_Scene_Base::disableDebug() {
+	vesk::drawTransformIndicators = false;
+	uiLayer->debugDrawer->setDebugMode(0);
+}
+
+void MY_Scene_Base::update(Step* step) {
+	joystick->update(step);
+
+	if (keyboard.keyJustDown(GLFW_KEY_ESCAPE)) {
+		const auto menu = game->scenes.find("menu");
+		if (menu == game->scenes.end() || menu->second != this) {
+			// The scene left stays in the table, so the menu can resume it.
+			game->switchScene("menu", false);
+		}
+	}
+	if (keyboard.keyJustDown(GLFW_KEY_F11)) {
+		game->toggleFullScreen();
+	}
+	if (keyboard.keyJustDown(GLFW_KEY_1)) {
+		cycleCamera();
+	}
+	if (keyboard.keyJustDown(GLFW_KEY_2)) {
+		if (vesk::drawTransformIndicators) {
+			disableDebug();
+		} else {
+			enableDebug();
+		}
+	}
+
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(vesk::window, &width, &height);
+	uiLayer->resize(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
+
+	Scene::update(step);
+	uiLayer->update(step);
+}
+
+void MY_Scene_Base::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
+	const glm::vec4& clear = renderOptions->clearColour;
+	glClearColor(clear.r, clear.g, clear.b, clear.a);
+	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+	Scene::render(matrixStack, renderOptions);
+	uiLayer->render(matrixStack, renderOptions);
+}
+
+void MY_Scene_Base::load() {
+	Scene::load();
+	uiLayer->load();
+}
+
+void MY_Scene_Base::unload() {
+	uiLayer->unload();
+	Scene::unload();
+}
+
+NodeUI* MY_Scene_Base::addCentredPicture(const std::string& textureId) {
+	auto* layout = new VerticalLinearLayout(uiLayer->world);
+	uiLayer->addChild(layout, true);
+	layout->setRationalHeight(1.0f, uiLayer);
+	layout->setRationalWidth(1.0f, uiLayer);
+	layout->horizontalAlignment = LinearLayout::CENTER;
+	layout->verticalAlignment = LinearLayout::MIDDLE;
+
+	auto* picture = new NodeUI(uiLayer->world, false);
+	layout->addChild(picture, true);
+	picture->setRationalHeight(1.0f, layout);
+	picture->setSquareWidth(1.0f);
+	picture->background->mesh->pushTexture2D(MY_ResourceManager::getTexture(textureId)->texture);
+	picture->background->mesh->scaleModeMin = GL_NEAREST;
+	picture->background->mesh->scaleModeMag = GL_NEAREST;
+	return picture;
+}

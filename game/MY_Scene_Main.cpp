@@ -1,0 +1,371 @@
+#include "MY_Scene_Main.h"
+
+#include "GameOver.h"
+#include "MY_Game.h"
+#include "MY_ResourceManager.h"
+#include "Peep.h"
+#include "audio/OpenAL_Sound.h"
+#include "content/AssetAudio.h"
+#include "content/AssetFont.h"
+#include "content/AssetTexture.h"
+#include "core/Engine.h"
+#include "core/Event.h"
+#include "core/EventManager.h"
+#include "core/Game.h"
+#include "core/Random.h"
+#include "core/RenderOptions.h"
+#include "core/Timeout.h"
+#include "core/Transform.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+#include "render/ComponentShaderText.h"
+#include "render/FrameBufferInterface.h"
+#include "render/MeshInterface.h"
+#include "render/Plane.h"
+#include "render/RenderSurface.h"
+#include "render/Shader.h"
+#include "render/StandardFrameBuffer.h"
+#include "ui/Font.h"
+#include "ui/SliderControlled.h"
+#include "ui/TextLabelControlled.h"
+#include "ui/UILayer.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+namespace {
+/// Below this the game is over.
+constexpr float exhausted = FLT_EPSILON;
+
+void showTexture(NodeUI* node, const std::string& textureId) {
+	node->background->mesh->clearTextures();
+	node->background->mesh->pushTexture2D(MY_ResourceManager::getTexture(textureId)->texture);
+}
+
+void nearest(NodeUI* node) {
+	node->background->mesh->scaleModeMin = GL_NEAREST;
+	node->background->mesh->scaleModeMag = GL_NEAREST;
+}
+
+OpenAL_Sound* sound(const char* id) {
+	return MY_ResourceManager::getAudio(id)->sound;
+}
+
+/// A photographer stands 0 to 4 pixels below the floor line, so the walk bobs.
+float randomBob() {
+	return static_cast<float>(vesk::randomInt(-4, 0)) * MY_Scene_Main::PIXEL;
+}
+
+/// Each fade keeps three quarters per frame and snaps to 0 once it is faint.
+void decay(float& value) {
+	value -= value * 0.25f;
+	if (std::abs(value) < 0.1f) {
+		value = 0.0f;
+	}
+}
+} // namespace
+
+MY_Scene_Main::MY_Scene_Main(Game* game)
+    : MY_Scene_Base(game), surfaceShader(new Shader("assets/RenderSurface_1", false, true)),
+      renderSurface(new RenderSurface(surfaceShader)), frameBuffer(new StandardFrameBuffer(true)) {
+	renderSurface->scaleModeMin = GL_NEAREST;
+	renderSurface->scaleModeMag = GL_NEAREST;
+	renderSurface->uvEdgeMode = GL_CLAMP_TO_EDGE;
+	surfaceShader->incrementReferenceCount();
+	renderSurface->incrementReferenceCount();
+	frameBuffer->incrementReferenceCount();
+
+	backgroundLayer = new NodeUI(uiLayer->world, false);
+	poserLayer = new NodeUI(uiLayer->world, false);
+	peepLayer = new NodeUI(uiLayer->world, false);
+	for (NodeUI* layer : {backgroundLayer, poserLayer, peepLayer}) {
+		layer->setRationalHeight(1.0f, uiLayer);
+	}
+	for (NodeUI* layer : {backgroundLayer, poserLayer, peepLayer}) {
+		layer->setRationalWidth(1.0f, uiLayer);
+	}
+	// In drawing order: the room behind the poser, the photographers in front.
+	for (NodeUI* layer : {backgroundLayer, poserLayer, peepLayer}) {
+		uiLayer->addChild(layer, false);
+	}
+	backgroundLayer->background->setVisible(false);
+	backgroundLayer->background->mesh->pushTexture2D(MY_ResourceManager::getTexture("bg")->texture);
+	nearest(poserLayer);
+	poserLayer->background->mesh->pushTexture2D(MY_ResourceManager::getTexture("poser")->texture);
+	peepLayer->background->setVisible(false);
+
+	for (int i = 1; i <= 3; ++i) {
+		clouds.push_back(newLayerNode(backgroundLayer, ("cloud_" + std::to_string(i)).c_str())->background->mesh);
+	}
+	// The room, whose window panes let the clouds show through.
+	newLayerNode(backgroundLayer, "bg");
+
+	snapshot = new NodeUI(uiLayer->world, false);
+	uiLayer->addChild(snapshot, true);
+	snapshot->setRationalHeight(1.0f, uiLayer);
+	snapshot->setRationalWidth(1.0f, uiLayer);
+	nearest(snapshot);
+	snapshot->setBackgroundColour(1.0f, 1.0f, 1.0f, 0.0f);
+
+	poseTimeout = new Timeout(0.5, [this](vesk::Event*) { snapshot->setBackgroundColour(1.0f, 1.0f, 1.0f, 0.0f); });
+	poseTimeout->eventManager->addEventListener("start", [this](vesk::Event*) {
+		snapshot->setBackgroundColour(1.0f, 1.0f, 1.0f, 1.0f);
+		showTexture(snapshot, "uiPose_" + std::to_string(vesk::randomInt(1, 13)));
+	});
+	poseTimeout->eventManager->addEventListener("progress", [this](vesk::Event* event) {
+		// Fades along a quarter circle: slowly at first, then quickly.
+		const float p = event->getFloatArg("progress");
+		snapshot->setBackgroundColour(1.0f, 1.0f, 1.0f, (std::sqrt(1.0f - p * p) - 1.0f) + 1.0f);
+	});
+	poseTimeout->name = "pose timeout";
+	childTransform->addChild(poseTimeout, false);
+
+	energySlider = new SliderControlled(uiLayer->world, &energy, 0.0f, 100.0f);
+	uiLayer->addChild(energySlider, false);
+	// A bar 2 pixels wide and 60 high, 2 pixels in from the frame's edges.
+	energySlider->setRationalHeight(60.0f * PIXEL, uiLayer);
+	energySlider->setRationalWidth(2.0f * PIXEL, uiLayer);
+	energySlider->setMarginLeft(2.0f * PIXEL);
+	energySlider->setMarginRight(2.0f * PIXEL);
+	energySlider->setMarginBottom(2.0f * PIXEL);
+	energySlider->setMarginTop(2.0f * PIXEL);
+	energySlider->boxSizing = 0;
+	energySlider->thumb->setVisible(false);
+	nearest(energySlider->fill);
+	nearest(energySlider);
+	energySlider->fill->setBackgroundColour(200.0f / 255.0f, 90.0f / 255.0f, 115.0f / 255.0f, 1.0f);
+	energySlider->setBackgroundColour(120.0f / 255.0f, 54.0f / 255.0f, 69.0f / 255.0f, 1.0f);
+
+	uiLayer->invalidateLayout();
+
+	peepTimeout = new Timeout(5.0, [this](vesk::Event*) {
+		peepTimeout->restart();
+		spawnPeep();
+	});
+	// Completed before it starts, so the first photographer comes in the first frame.
+	peepTimeout->complete();
+	peepTimeout->start();
+	childTransform->addChild(peepTimeout, false);
+	peepTimeout->name = "peep timeout";
+
+	scoreLabel = new TextLabelControlled(&score, 0.0f, FLT_MAX, uiLayer->world,
+	                                     MY_ResourceManager::getFont("font")->font, textShader);
+	uiLayer->addChild(scoreLabel, true);
+	// On the plain wall at the top left: 5 pixels in, 52 up.
+	scoreLabel->setMarginLeft(5.0f * PIXEL);
+	scoreLabel->setMarginBottom(52.0f * PIXEL);
+	scoreLabel->boxSizing = 0;
+	scoreLabel->setRationalHeight(1.0f, uiLayer);
+	scoreLabel->setRationalWidth(1.0f, uiLayer);
+}
+
+MY_Scene_Main::~MY_Scene_Main() {
+	renderSurface->decrementAndDelete();
+	surfaceShader->decrementAndDelete();
+	frameBuffer->decrementAndDelete();
+	peeps.clear();
+	clouds.clear();
+}
+
+NodeUI* MY_Scene_Main::newLayerNode(NodeUI* parent, const char* textureId) {
+	auto* node = new NodeUI(uiLayer->world, false);
+	parent->addChild(node, true);
+	node->setRationalHeight(1.0f, parent);
+	node->setRationalWidth(1.0f, parent);
+	nearest(node);
+	node->background->mesh->pushTexture2D(MY_ResourceManager::getTexture(textureId)->texture);
+	return node;
+}
+
+void MY_Scene_Main::spawnPeep() {
+	auto* peep = new Peep(uiLayer->world);
+	peepLayer->addChild(peep, true);
+	peep->setRationalHeight(1.0f, uiLayer);
+	peep->setRationalWidth(1.0f, uiLayer);
+	// Set directly: the margin setter would read a negative value as "measured".
+	peep->marginLeft.type = UIUnit::RATIONAL;
+	peep->marginLeft.rationalSize = -1.0f;
+	peep->marginLeft.referenceUnit = &peepLayer->width;
+	peep->marginBottom.type = UIUnit::RATIONAL;
+	peep->marginBottom.rationalSize = randomBob();
+	peep->marginBottom.referenceUnit = &peepLayer->height;
+	peeps.push_back(peep);
+}
+
+void MY_Scene_Main::startPose() {
+	showTexture(poserLayer, "poser-posing_" + std::to_string(vesk::randomInt(1, 3)));
+	OpenAL_Sound* in = sound("in");
+	in->gain = 0.5f;
+	in->applyGain();
+	in->play(false);
+	redout = 1.0f;
+	posing = true;
+}
+
+void MY_Scene_Main::endPose() {
+	showTexture(poserLayer, "poser");
+	OpenAL_Sound* out = sound("out");
+	out->gain = 0.5f;
+	out->applyGain();
+	out->play(false);
+	redout = -1.0f;
+	posing = false;
+}
+
+void MY_Scene_Main::walkAndJudgePeeps() {
+	// Last to first, so a removal leaves the ones still to visit where they are.
+	for (auto it = peeps.rbegin(); it != peeps.rend();) {
+		Peep* peep = *it;
+		if (peep->stepPending) {
+			peep->marginLeft.rationalSize += PIXEL;
+			peep->marginBottom.rationalSize = randomBob();
+			peep->autoResize();
+			peep->stepPending = false;
+		}
+		if (peep->flashPending) {
+			peep->flashPending = false;
+			whiteout = 1.0f;
+			if (posing) {
+				energy += 10.0f;
+				score += 10.0f;
+				peep->plusTimeout->restart();
+				poseTimeout->restart();
+				sound("flash")->play(false);
+			} else {
+				sound("flash-wrong")->play(false);
+			}
+		}
+		if (peep->marginLeft.rationalSize >= 1.0f) {
+			peepLayer->removeChild(peep, true);
+			delete peep;
+			it = std::make_reverse_iterator(peeps.erase(std::next(it).base()));
+		} else {
+			++it;
+		}
+	}
+}
+
+void MY_Scene_Main::update(Step* step) {
+	// The second track swells while the player poses.
+	OpenAL_Sound* layer = sound("BGM2");
+	layer->gain = std::clamp(layer->gain + (posing ? 0.05f : -0.05f), 0.25f, 1.0f);
+	layer->applyGain();
+
+	if (surfaceShader->programId != Shader::NO_PROGRAM) {
+		glUseProgram(surfaceShader->programId);
+		const std::pair<const char*, float> uniforms[] = {
+		    {"time", static_cast<float>(step->time)}, {"whiteout", whiteout}, {"redout", redout}};
+		for (const auto& [uniform, value] : uniforms) {
+			const GLint location = glGetUniformLocation(surfaceShader->programId, uniform);
+			if (location != -1) {
+				glUniform1f(location, value);
+			}
+		}
+	}
+
+	// Each cloud layer steps one texel at its own rate.
+	for (std::size_t i = 0; i < clouds.size(); ++i) {
+		const std::uint64_t period = 30 + 5 * i;
+		if (step->cycles % period == 0) {
+			for (Vertex& vertex : clouds[i]->vertices) {
+				vertex.u += PIXEL;
+			}
+			clouds[i]->dirty = true;
+		}
+	}
+
+	if (MY_Game::windowResized) {
+		MY_ResourceManager::getFont("font")->font->resize(18.0f);
+		scoreLabel->clearGlyphs();
+		scoreLabel->updateText();
+		scoreLabel->invalidateLayout();
+	}
+
+	if (inputEnabled) {
+		if (mouse.leftJustPressed() || keyboard.keyJustDown(GLFW_KEY_SPACE)) {
+			startPose();
+		} else if (mouse.leftJustReleased() || keyboard.keyJustUp(GLFW_KEY_SPACE)) {
+			endPose();
+		}
+	} else {
+		// The release of the click that started the game (or any later one) turns input on.
+		inputEnabled = mouse.leftJustReleased();
+	}
+
+	energy -= score / 5000.0f + (posing ? 0.1f : 0.01f);
+
+	if (keyboard.keyJustDown(GLFW_KEY_P)) {
+		spawnPeep();
+	}
+	if (keyboard.keyJustDown(GLFW_KEY_L)) {
+		surfaceShader->unload();
+		surfaceShader->loadFromFile(surfaceShader->vertFile, surfaceShader->fragFile);
+		surfaceShader->load();
+	}
+
+	walkAndJudgePeeps();
+
+	energy = std::clamp(energy, 0.0f, 100.0f);
+	decay(whiteout);
+	decay(redout);
+
+	if (energy <= exhausted) {
+		game->scenes["gameover"] = new GameOver(game, score);
+		game->switchScene("gameover", true);
+	}
+
+	MY_Scene_Base::update(step);
+}
+
+void MY_Scene_Main::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(vesk::window, &width, &height);
+	const int side = std::min(width, height);
+	const int offset = (std::max(width, height) - side) / 2;
+
+	if (frameBuffer->width != FRAME_SIZE || frameBuffer->height != FRAME_SIZE) {
+		frameBuffer->width = FRAME_SIZE;
+		frameBuffer->height = FRAME_SIZE;
+		frameBuffer->unload();
+		frameBuffer->load();
+	}
+
+	renderOptions->viewPortDimensions = {0, 0, FRAME_SIZE, FRAME_SIZE};
+	glViewport(0, 0, FRAME_SIZE, FRAME_SIZE);
+	renderOptions->clearColour = {1.0f, 0.0f, 1.0f, 0.0f};
+
+	frameBuffer->bindFrameBuffer();
+	const glm::vec4& clear = renderOptions->clearColour;
+	glClearColor(clear.r, clear.g, clear.b, clear.a);
+	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+	Scene::render(matrixStack, renderOptions);
+	uiLayer->render(matrixStack, renderOptions);
+	FrameBufferInterface::popFrameBuffer();
+
+	if (width >= height) {
+		renderOptions->viewPortDimensions = {offset, 0, side, side};
+	} else {
+		renderOptions->viewPortDimensions = {0, offset, side, side};
+	}
+	const RenderOptions::Viewport& square = renderOptions->viewPortDimensions;
+	glViewport(square.x, square.y, square.width, square.height);
+	renderSurface->render(frameBuffer->frameBufferChannels.front().id);
+}
+
+void MY_Scene_Main::load() {
+	MY_Scene_Base::load();
+	renderSurface->load();
+	frameBuffer->load();
+}
+
+void MY_Scene_Main::unload() {
+	frameBuffer->unload();
+	renderSurface->unload();
+	MY_Scene_Base::unload();
+}

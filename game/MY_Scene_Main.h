@@ -1,0 +1,77 @@
+#pragma once
+
+#include "MY_Scene_Base.h"
+
+#include <vector>
+
+class MeshInterface;
+class NodeUI;
+class Peep;
+class RenderSurface;
+class Shader;
+class SliderControlled;
+class StandardFrameBuffer;
+class TextLabelControlled;
+class Timeout;
+
+/// The play scene ("main"). The poser stands in a room while clouds drift past its window
+/// and photographers walk across; holding the left button or Space strikes a pose. A flash
+/// that finds the player posing scores 10 and gives back 10 energy; energy drains every
+/// frame, faster while posing and as the score grows, and when it runs out the ending for
+/// the score replaces this scene.
+///
+/// Everything is drawn at 64 x 64 pixels into a frame buffer and shown through a render
+/// surface in the largest centred square of the window. The scene holds one reference on the
+/// surface, its shader and the frame buffer; the UI nodes belong to the UI layer and the
+/// timeouts to the scene's tree.
+class MY_Scene_Main final : public MY_Scene_Base {
+public:
+	explicit MY_Scene_Main(Game* game);
+	~MY_Scene_Main() override;
+
+	/// A new photographer, one screen width left of the frame.
+	void spawnPeep();
+
+	void update(Step* step) override;
+	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override;
+	void load() override;
+	void unload() override;
+
+	/// The side of the frame the game is drawn at.
+	static constexpr int FRAME_SIZE = 64;
+	/// One pixel of the frame, as a fraction of its side.
+	static constexpr float PIXEL = 1.0f / FRAME_SIZE;
+
+	Shader* surfaceShader;
+	RenderSurface* renderSurface;
+	StandardFrameBuffer* frameBuffer;
+	Timeout* peepTimeout;
+	Timeout* poseTimeout;
+	TextLabelControlled* scoreLabel;
+	/// The energy bar along the left edge.
+	SliderControlled* energySlider;
+	NodeUI* poserLayer;
+	NodeUI* peepLayer;
+	NodeUI* backgroundLayer;
+	/// The white snapshot shown when a pose is caught.
+	NodeUI* snapshot;
+	/// On screen, in spawn order; owned by `peepLayer`.
+	std::vector<Peep*> peeps;
+	/// The cloud planes' meshes, scrolled one texel at a time; owned by their nodes.
+	std::vector<MeshInterface*> clouds;
+	float energy = 100.0f;
+	bool posing = false;
+	float score = 0.0f;
+	/// Sent to the surface shader: 1 at a flash, decaying.
+	float whiteout = 0.0f;
+	/// Sent to the surface shader: +1 when a pose starts, -1 when it ends, decaying.
+	float redout = 0.0f;
+	/// Poses are accepted (from the first left-button release on).
+	bool inputEnabled = false;
+
+private:
+	NodeUI* newLayerNode(NodeUI* parent, const char* textureId);
+	void startPose();
+	void endPose();
+	void walkAndJudgePeeps();
+};

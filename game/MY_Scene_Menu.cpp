@@ -1,0 +1,31 @@
+#include "MY_Scene_Menu.h"
+
+#include "MY_Scene_Main.h"
+#include "core/Game.h"
+#include "core/Timeout.h"
+#include "core/Transform.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+
+#include <GLFW/glfw3.h>
+
+MY_Scene_Menu::MY_Scene_Menu(Game* game) : MY_Scene_Base(game) {
+	addCentredPicture("MENU");
+	addCentredPicture("CLICK");
+
+	readyTimeout = new Timeout(0.5, [this](vesk::Event*) { ready = true; });
+	childTransform->addChild(readyTimeout, false);
+	readyTimeout->start();
+	readyTimeout->name = "ready timeout";
+}
+
+void MY_Scene_Menu::update(Step* step) {
+	if (ready && (mouse.leftJustPressed() || keyboard.keyJustDown(GLFW_KEY_SPACE))) {
+		// A game left with Escape is still in the table and goes on where it stopped.
+		if (!game->scenes.contains("main")) {
+			game->scenes["main"] = new MY_Scene_Main(game);
+		}
+		game->switchScene("main", false);
+	}
+	MY_Scene_Base::update(step);
+}

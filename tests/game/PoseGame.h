@@ -1,0 +1,141 @@
+#pragma once
+// The real game in-process: engine start-up in a scratch folder with the real assets, a
+// seeded random source, frames of exactly 1/60 s through the clock seam, and input handed
+// straight to the Keyboard and Mouse listeners.
+#include "GameOver.h"
+#include "MY_Game.h"
+#include "MY_ResourceManager.h"
+#include "MY_Scene_Main.h"
+#include "MY_Scene_Menu.h"
+#include "Peep.h"
+#include "core/Clock.h"
+#include "core/Engine.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+#include "render/StandardFrameBuffer.h"
+
+#include "support/LogCapture.h"
+#include "support/TempWorkDir.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+class PoseGame : public ::testing::Test {
+protected:
+	static constexpr double period = 1.0 / 60.0;
+
+	TempWorkDir dir;
+	LogCapture log;
+	StopOnError stopOnError;
+	double now = 0.0;
+	MY_ResourceManager* resources = nullptr;
+	MY_Game* game = nullptr;
+
+	void SetUp() override {
+		dir.linkAssets();
+		dir.write("data/config.json",
+		          R"({"resolution": {"x": 256, "y": 256}, "fps": 60, "rngSeed": 20161, "title": "Pose"})");
+		vesk::clockTime = [this] { return now; };
+		vesk::waitForFrame = nullptr;
+		vesk::initialize();
+		resources = new MY_ResourceManager();
+		game = new MY_Game();
+		game->printFps = false;
+		game->init();
+		// The test is the player and its input goes straight to the listeners: other test
+		// programs' windows on the same display must not take focus away and freeze the game.
+		glfwSetWindowFocusCallback(vesk::window, nullptr);
+		vesk::regainFocus(vesk::window);
+		frame();
+	}
+
+	void TearDown() override {
+		delete game;
+		delete resources;
+		vesk::destruct();
+		vesk::clockTime = glfwGetTime;
+		vesk::waitForFrame = vesk::sleepTowardsFrame;
+	}
+
+	/// One frame of exactly one period: the clock moves a hair more, and the step caps it.
+	void frame() {
+		const auto before = vesk::step.cycles;
+		now += period * (1.0 + 1e-9);
+		game->performGameLoop();
+		ASSERT_EQ(vesk::step.cycles, before + 1) << "every pass makes one frame";
+	}
+	void frames(int count) {
+		for (int i = 0; i < count && !HasFatalFailure(); ++i) {
+			frame();
+		}
+	}
+	/// Frames until the condition holds, at most `limit`; how many it took, or -1.
+	template <typename Condition> int framesUntil(Condition condition, int limit) {
+		for (int i = 1; i <= limit; ++i) {
+			frame();
+			if (condition()) {
+				return i;
+			}
+		}
+		return -1;
+	}
+
+	static Mouse& mouse() { return Mouse::getInstance(); }
+	static Keyboard& keyboard() { return Keyboard::getInstance(); }
+	void press() { mouse().mouseDownListener(GLFW_MOUSE_BUTTON_LEFT); }
+	void release() { mouse().mouseUpListener(GLFW_MOUSE_BUTTON_LEFT); }
+	/// Press in one frame, release in the next.
+	void click() {
+		press();
+		frame();
+		release();
+		frame();
+	}
+	void tapKey(int key) {
+		keyboard().keyDownListener(key);
+		frame();
+		keyboard().keyUpListener(key);
+		frame();
+	}
+
+	/// From the menu (after its half-second guard) into a new game with input enabled.
+	MY_Scene_Main* startPlaying() {
+		frames(31);
+		click();
+		EXPECT_EQ(game->currentSceneKey, "main");
+		MY_Scene_Main* main = play();
+		EXPECT_NE(main, nullptr);
+		if (main != nullptr) {
+			EXPECT_TRUE(main->inputEnabled) << "the release of the starting click enables poses";
+		}
+		return main;
+	}
+
+	MY_Scene_Main* play() const {
+		const auto entry = game->scenes.find("main");
+		return entry != game->scenes.end() ? dynamic_cast<MY_Scene_Main*>(entry->second) : nullptr;
+	}
+	MY_Scene_Menu* menu() const { return dynamic_cast<MY_Scene_Menu*>(game->scenes.at("menu")); }
+	GameOver* ending() const {
+		const auto entry = game->scenes.find("gameover");
+		return entry != game->scenes.end() ? dynamic_cast<GameOver*>(entry->second) : nullptr;
+	}
+
+	/// The 64 x 64 frame as last drawn, RGBA rows from the bottom.
+	std::vector<unsigned char> framePixels(MY_Scene_Main* main) const {
+		unsigned char* data = main->frameBuffer->getPixelData(0);
+		std::vector<unsigned char> pixels(data, data + 64 * 64 * 4);
+		std::free(data);
+		return pixels;
+	}
+	static std::array<int, 4> pixelAt(const std::vector<unsigned char>& pixels, int x, int y) {
+		const unsigned char* p = &pixels[static_cast<std::size_t>((y * 64 + x) * 4)];
+		return {p[0], p[1], p[2], p[3]};
+	}
+};

@@ -1,0 +1,135 @@
+// Pictures of a seeded run compared with stored references: the menu, play with
+// photographers, a caught flash and an ending, each as 64 x 64 pixels. A change in drawing,
+// layout, timing or the random sequence shows up here. To record new references after an
+// intended change, run this test with POSE_WRITE_REFERENCES=1.
+#include "PoseGame.h"
+
+#include "core/MatrixStack.h"
+#include "core/RenderOptions.h"
+
+#include <GL/glew.h>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+using Picture = std::vector<unsigned char>;
+
+const std::filesystem::path references = std::filesystem::path(NIMBREL_SOURCE_DIR) / "tests/game/reference";
+
+/// Pixels whose channels differ by more than 2 of 255 anywhere.
+int pixelsOff(const Picture& a, const Picture& b) {
+	int off = 0;
+	for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+		bool differs = false;
+		for (std::size_t c = 0; c < 4; ++c) {
+			differs = differs || std::abs(int(a[i + c]) - int(b[i + c])) > 2;
+		}
+		off += differs ? 1 : 0;
+	}
+	return off;
+}
+
+/// At most 1 % of the 4 096 pixels may be off.
+::testing::AssertionResult looksLike(const Picture& picture, const Picture& reference) {
+	if (picture.size() != reference.size()) {
+		return ::testing::AssertionFailure() << "sizes differ";
+	}
+	const int off = pixelsOff(picture, reference);
+	if (off * 100 > 64 * 64) {
+		return ::testing::AssertionFailure() << off << " of 4096 pixels differ";
+	}
+	return ::testing::AssertionSuccess() << off << " pixels differ";
+}
+
+Picture load(const std::string& name) {
+	int width = 0;
+	int height = 0;
+	int channels = 0;
+	// Rows from the bottom, like GL's.
+	stbi_set_flip_vertically_on_load(1);
+	unsigned char* data = stbi_load((references / (name + ".png")).c_str(), &width, &height, &channels, 4);
+	stbi_set_flip_vertically_on_load(0);
+	if (data == nullptr || width != 64 || height != 64) {
+		stbi_image_free(data);
+		return {};
+	}
+	Picture picture(data, data + 64 * 64 * 4);
+	stbi_image_free(data);
+	return picture;
+}
+
+class ReferenceFrames : public PoseGame {
+protected:
+	/// The current scene drawn into the 256 x 256 window, one pixel of every 4 x 4 block,
+	/// rows from the bottom like the frame buffer.
+	Picture windowPicture() {
+		glViewport(0, 0, 256, 256);
+		MatrixStack matrixStack;
+		RenderOptions renderOptions;
+		renderOptions.viewPortDimensions = {0, 0, 256, 256};
+		game->currentScene->render(&matrixStack, &renderOptions);
+		Picture full(256 * 256 * 4);
+		glPixelStorei(GL_PACK_ALIGNMENT, 1);
+		glReadPixels(0, 0, 256, 256, GL_RGBA, GL_UNSIGNED_BYTE, full.data());
+		Picture picture;
+		for (int y = 0; y < 64; ++y) {
+			for (int x = 0; x < 64; ++x) {
+				const unsigned char* p = &full[static_cast<std::size_t>(((y * 4 + 2) * 256 + x * 4 + 2) * 4)];
+				picture.insert(picture.end(), p, p + 4);
+			}
+		}
+		return picture;
+	}
+
+	void check(const std::string& name, const Picture& picture) {
+		SCOPED_TRACE(name);
+		ASSERT_EQ(picture.size(), 64u * 64u * 4u);
+		if (std::getenv("POSE_WRITE_REFERENCES") != nullptr) {
+			std::filesystem::create_directories(references);
+			// Rows from the top in the file.
+			stbi_flip_vertically_on_write(1);
+			stbi_write_png((references / (name + ".png")).c_str(), 64, 64, 4, picture.data(), 64 * 4);
+			stbi_flip_vertically_on_write(0);
+		}
+		const Picture reference = load(name);
+		ASSERT_FALSE(reference.empty()) << "no reference picture " << name;
+		EXPECT_TRUE(looksLike(picture, reference));
+	}
+};
+} // namespace
+
+TEST_F(ReferenceFrames, ASeededRunLooksAsRecorded) {
+	check("menu", windowPicture());
+
+	MY_Scene_Main* main = startPlaying();
+	ASSERT_NE(main, nullptr);
+	frames(600);
+	const Picture play = framePixels(main);
+	check("play", play);
+
+	press();
+	frame();
+	ASSERT_FALSE(main->peeps.empty());
+	main->peeps.front()->flashPending = true;
+	frames(3);
+	check("flash", framePixels(main));
+
+	main->energy = 0.0f;
+	frames(45);
+	ASSERT_EQ(game->currentSceneKey, "gameover");
+	check("ending", windowPicture());
+
+	// The comparison bites: a 10 x 10 block painted over the play picture fails it.
+	Picture altered = play;
+	for (int y = 20; y < 30; ++y) {
+		for (int x = 20; x < 30; ++x) {
+			unsigned char* p = &altered[static_cast<std::size_t>((y * 64 + x) * 4)];
+			p[0] = static_cast<unsigned char>(255 - p[0]);
+			p[1] = static_cast<unsigned char>(p[1] ^ 0x40);
+		}
+	}
+	EXPECT_FALSE(looksLike(altered, load("play")));
+}
