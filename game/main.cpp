@@ -17,6 +17,8 @@ public:
 		// warning about the missing camera on every frame.
 		currentScene->setVisible(false);
 	}
+	/// Like the game it stands in for, it shows no splash scenes.
+	void addSplashes() override {}
 };
 } // namespace
 
