@@ -1,0 +1,183 @@
+// A small program built on the Nimbrel engine, for people who want to write their own game.
+//
+// It keeps the engine's two splash scenes, then shows a lit, textured logo that spins, seen
+// through a camera you steer with the mouse and the arrow keys. Space plays a sound; every
+// few seconds a timeout reverses the spin; Tab switches to a second scene and back; closing
+// the window (or Ctrl+C in the terminal) shuts the engine down in order.
+//
+// Start it from a folder that has the engine's "assets" beside it (build/dist does).
+#include "audio/OpenAL_SoundSimple.h"
+#include "core/Engine.h"
+#include "core/Event.h"
+#include "core/Game.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "core/Timeout.h"
+#include "core/Transform.h"
+#include "input/Keyboard.h"
+#include "platform/Platform.h"
+#include "render/ComponentShaderBase.h"
+#include "render/Light.h"
+#include "render/MeshEntity.h"
+#include "render/MousePerspectiveCamera.h"
+#include "render/ObjLoader.h"
+#include "render/ShaderComponents.h"
+#include "render/Texture.h"
+#include "render/TriMesh.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include <iostream>
+
+namespace {
+
+/// The scene the program is about. Everything visible hangs in the scene's tree, which owns
+/// it; the shader, the texture and the sound are shared resources, so the scene holds one
+/// reference on each and drops it in its destructor.
+class ShowcaseScene final : public Scene {
+public:
+	explicit ShowcaseScene(Game* game) : Scene(game) {
+		// A shader generated from components: transform, light, then texture.
+		shader = new ComponentShaderBase();
+		shader->addComponent(new ShaderComponentMVP(shader));
+		shader->addComponent(new ShaderComponentDiffuse(shader));
+		shader->addComponent(new ShaderComponentTexture(shader, -1.0f));
+		shader->compileShader();
+		shader->incrementReferenceCount();
+
+		// The camera turns with the mouse and moves with the arrow keys. `addChild` wraps it in
+		// a transform of its own, which is what moving the camera moves.
+		camera = new MousePerspectiveCamera();
+		Transform* cameraPlace = childTransform->addChild(camera);
+		cameraPlace->translate(0.0f, 0.5f, 6.0f);
+		camera->yaw = 90.0f;
+		camera->farClip = 100.0f;
+		camera->nearClip = 0.05f;
+		cameras.push_back(camera);
+		activeCamera = camera;
+
+		// A light hangs in the tree like any node; the scene's list tells the shaders about it.
+		auto* sun = new Light();
+		sun->position = glm::vec3(0.4f, 1.0f, 0.8f);
+		sun->ambientCoefficient = 0.25f;
+		childTransform->addChild(sun);
+		lights.push_back(sun);
+
+		// The logo mesh from an OBJ file, with a picture on it.
+		texture = new Texture("assets/engine basics/img_tindle.jpg", false, true, true);
+		texture->incrementReferenceCount();
+		for (TriMesh* mesh : loadMeshFromObj("assets/engine basics/Nimbrel_logo.obj", true)) {
+			mesh->pushTexture2D(texture);
+			mesh->load();
+			auto* part = new MeshEntity(mesh, shader);
+			logo.push_back(childTransform->addChild(part));
+		}
+
+		sound = new OpenAL_SoundSimple("assets/engine basics/SCENE.ogg", false, true, "sfx");
+		sound->incrementReferenceCount();
+
+		// A timeout reports its progress every frame and says when it is complete; restarting
+		// it in its own "complete" makes it repeat.
+		spinFlip = new Timeout(3.0, [this](vesk::Event*) {
+			spinSpeed = -spinSpeed;
+			Log::info("The logo turns the other way");
+			spinFlip->restart();
+		});
+		spinFlip->start();
+		childTransform->addChild(spinFlip, false);
+	}
+
+	~ShowcaseScene() override {
+		sound->decrementAndDelete();
+		texture->decrementAndDelete();
+		shader->decrementAndDelete();
+	}
+
+	void update(Step* step) override {
+		if (keyboard.keyJustDown(GLFW_KEY_SPACE)) {
+			sound->play(false);
+		}
+		if (keyboard.keyJustDown(GLFW_KEY_TAB)) {
+			// Kept in the table: coming back finds the scene as it was left.
+			game->switchScene("pause", false);
+		}
+		angle += spinSpeed;
+		for (Transform* part : logo) {
+			part->setOrientation(glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 1.0f, 0.0f)));
+		}
+		Scene::update(step);
+	}
+
+	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override {
+		glClearColor(0.1f, 0.12f, 0.16f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+		Scene::render(matrixStack, renderOptions);
+	}
+
+private:
+	ComponentShaderBase* shader;
+	Texture* texture;
+	OpenAL_Sound* sound;
+	MousePerspectiveCamera* camera;
+	Timeout* spinFlip;
+	std::vector<Transform*> logo;
+	/// Degrees per frame.
+	float spinSpeed = 1.0f;
+	float angle = 0.0f;
+};
+
+/// A second scene, to show switching: a plain colour until Tab goes back.
+class PauseScene final : public Scene {
+public:
+	explicit PauseScene(Game* game) : Scene(game) {}
+
+	void update(Step* step) override {
+		if (keyboard.keyJustDown(GLFW_KEY_TAB)) {
+			game->switchScene("showcase", false);
+		}
+		Scene::update(step);
+	}
+	void render(MatrixStack*, RenderOptions*) override {
+		glClearColor(0.3f, 0.1f, 0.2f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+	}
+};
+
+/// The application: its first scene is "showcase". It keeps the engine's default splash hook,
+/// so the engine's splash and the makers' run first.
+class ShowcaseGame final : public Game {
+public:
+	ShowcaseGame() : Game("showcase", new ShowcaseScene(this), true) {
+		// The table owns every scene in it and deletes what is left with the game.
+		scenes["pause"] = new PauseScene(this);
+	}
+};
+
+} // namespace
+
+int main() {
+	// Errors stop the program: they arrive here as EngineStop.
+	Log::throwOnError = true;
+	platform::installTerminationHandlers();
+	try {
+		vesk::initialize();
+		{
+			ShowcaseGame game;
+			game.init();
+			while (game.isRunning) {
+				// Ctrl+C and SIGTERM close the window; the next drawn frame ends the loop.
+				if (platform::terminationRequested()) {
+					glfwSetWindowShouldClose(vesk::window, GLFW_TRUE);
+				}
+				game.performGameLoop();
+			}
+		}
+		vesk::destruct();
+	} catch (const EngineStop& stop) {
+		std::cerr << stop.what() << '\n';
+		return 1;
+	}
+	return 0;
+}
