@@ -2,7 +2,8 @@
 //
 // It keeps the engine's two splash scenes, then shows a lit, textured logo that spins, seen
 // through a camera you steer with the mouse and the arrow keys. Space plays a sound; every
-// few seconds a timeout reverses the spin; Tab switches to a second scene and back; closing
+// few seconds a timeout reverses the spin; the orange button in the corner of the UI layer
+// plays the sound too when clicked; Tab switches to a second scene and back; closing
 // the window (or Ctrl+C in the terminal) shuts the engine down in order.
 //
 // Start it from a folder that has the engine's "assets" beside it (build/dist does).
@@ -24,6 +25,8 @@
 #include "render/ShaderComponents.h"
 #include "render/Texture.h"
 #include "render/TriMesh.h"
+#include "ui/NodeUI.h"
+#include "ui/UILayer.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -87,9 +90,28 @@ public:
 		});
 		spinFlip->start();
 		childTransform->addChild(spinFlip, false);
+
+		// The UI layer draws over the scene in window pixels, origin bottom-left. Its nodes are
+		// built on the layer's physics world, which is how the layer finds what the pointer is
+		// over. The layer owns the nodes added to it; the scene owns the layer.
+		uiLayer = new UILayer(0.0f, 0.0f, 0.0f, 0.0f);
+		auto* button = new NodeUI(uiLayer->world, true);
+		button->setPixelWidth(48.0f);
+		button->setPixelHeight(48.0f);
+		button->setBackgroundColour(0.9f, 0.55f, 0.2f, 1.0f);
+		uiLayer->addChild(button);
+		button->setMarginLeft(16.0f);
+		button->setMarginBottom(16.0f);
+		// UI events arrive at the node's next update.
+		button->eventManager->addEventListener("click", [this](vesk::Event*) { sound->play(false); });
+		button->eventManager->addEventListener(
+		    "mousein", [button](vesk::Event*) { button->setBackgroundColour(1.0f, 0.8f, 0.4f, 1.0f); });
+		button->eventManager->addEventListener(
+		    "mouseout", [button](vesk::Event*) { button->setBackgroundColour(0.9f, 0.55f, 0.2f, 1.0f); });
 	}
 
 	~ShowcaseScene() override {
+		delete uiLayer;
 		sound->decrementAndDelete();
 		texture->decrementAndDelete();
 		shader->decrementAndDelete();
@@ -107,13 +129,19 @@ public:
 		for (Transform* part : logo) {
 			part->setOrientation(glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 1.0f, 0.0f)));
 		}
+		int width = 0;
+		int height = 0;
+		glfwGetWindowSize(vesk::window, &width, &height);
+		uiLayer->resize(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
 		Scene::update(step);
+		uiLayer->update(step);
 	}
 
 	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override {
 		glClearColor(0.1f, 0.12f, 0.16f, 1.0f);
 		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 		Scene::render(matrixStack, renderOptions);
+		uiLayer->render(matrixStack, renderOptions);
 	}
 
 private:
@@ -122,6 +150,7 @@ private:
 	OpenAL_Sound* sound;
 	MousePerspectiveCamera* camera;
 	Timeout* spinFlip;
+	UILayer* uiLayer;
 	std::vector<Transform*> logo;
 	/// Degrees per frame.
 	float spinSpeed = 1.0f;
