@@ -1,3 +1,4 @@
+#include "MY_ResourceManager.h"
 #include "core/Engine.h"
 #include "core/Game.h"
 #include "core/Log.h"
@@ -27,6 +28,8 @@ int main() {
 	platform::installTerminationHandlers();
 	try {
 		vesk::initialize();
+		// Every asset exists and is loaded before the game object does, and outlives it.
+		auto* resourceManager = new MY_ResourceManager();
 		{
 			PlaceholderGame game;
 			game.init();
@@ -38,6 +41,7 @@ int main() {
 				game.performGameLoop();
 			}
 		}
+		delete resourceManager;
 		vesk::destruct();
 	} catch (const EngineStop& stop) {
 		std::cerr << stop.what() << '\n';

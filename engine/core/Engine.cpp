@@ -1,6 +1,7 @@
 #include "core/Engine.h"
 
 #include "audio/OpenALDevice.h"
+#include "content/Scenario.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/SharedResources.h"
@@ -268,6 +269,7 @@ void initialize() {
 }
 
 void destruct() {
+	Scenario::deleteDefaultAssets();
 	releaseSharedResources();
 
 	if (window != nullptr) {

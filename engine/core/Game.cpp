@@ -1,5 +1,6 @@
 #include "core/Game.h"
 
+#include "content/ResourceManager.h"
 #include "core/Clock.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -38,8 +39,8 @@ std::string screenshotTimestamp() {
 } // namespace
 
 Game::Game(const std::string& firstSceneKey, Scene* firstScene, bool isRunning)
-    : fpsTimestamp(vesk::clockTime()), mouse(Mouse::getInstance()), keyboard(Keyboard::getInstance()),
-      isRunning(isRunning), currentScene(firstScene),
+    : lastLoopTime(vesk::clockTime()), fpsTimestamp(lastLoopTime), mouse(Mouse::getInstance()),
+      keyboard(Keyboard::getInstance()), isRunning(isRunning), currentScene(firstScene),
       currentSceneKey(firstSceneKey), scenes{{firstSceneKey, firstScene}} {
 }
 
@@ -207,12 +208,12 @@ void Game::load() {
 	for (const auto& [key, scene] : scenes) {
 		scene->load();
 	}
-	// The resource manager's assets are loaded here, after the scenes.
+	ResourceManager::load();
 	NodeLoadable::load();
 }
 
 void Game::unload() {
-	// The resource manager's assets are unloaded here, before the scenes.
+	ResourceManager::unload();
 	for (const auto& [key, scene] : scenes) {
 		scene->unload();
 	}

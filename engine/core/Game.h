@@ -39,7 +39,7 @@ public:
 	virtual void addSplashes();
 	/// Draws a scene (the current one when null) over the whole window and swaps buffers;
 	/// a minimised window is skipped with a warning.
-	virtual void draw(Scene* scene = nullptr);
+	virtual void draw(Scene* scene);
 	/// Takes ownership of the splash and chains it after the splashes added before it.
 	void addSplash(Scene_Splash* splash);
 	/// Asks for a switch at the end of the next frame, which is then not drawn. The last
@@ -59,8 +59,9 @@ public:
 
 	/// Seconds of clock time not yet consumed by frames.
 	double accumulator = 0.0;
-	/// Clock reading at the previous pass.
-	double lastLoopTime = 0.0;
+	/// Clock reading at the previous pass; at first, at construction. (Counting from the
+	/// clock's start would replay the whole start-up as a burst of catch-up frames.)
+	double lastLoopTime;
 	/// Start of the current one-second FPS window; it advances by exactly one second.
 	double fpsTimestamp;
 	int fpsFrames = 0;

@@ -13,12 +13,16 @@ Joystick::Joystick(int slot, float deadZone) : deadZone(deadZone), slot(slot) {
 	}
 	const char* controllerName = glfwGetJoystickName(slot);
 	name = controllerName != nullptr ? controllerName : "";
-	if (name == "Wireless Controller" || name == "PLAYSTATION(R)3 Controller") {
+	initMappingFor(name);
+	Log::info("Controller connected to slot " + std::to_string(slot) + ": " + name);
+}
+
+void Joystick::initMappingFor(const std::string& controllerName) {
+	if (controllerName == "Wireless Controller" || controllerName == "PLAYSTATION(R)3 Controller") {
 		initPlayStationMapping();
 	} else {
 		initDefaultMapping();
 	}
-	Log::info("Controller connected to slot " + std::to_string(slot) + ": " + name);
 }
 
 void Joystick::buttonDownListener(int button) {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 /// One game controller in controller-independent terms: the named button and axis fields
 /// hold this controller's own numbers (chosen by its name at construction; -1 where it has
@@ -21,6 +22,9 @@ public:
 	void clearButton(int button);
 	void initDefaultMapping();
 	void initPlayStationMapping();
+	/// The PlayStation mapping for exactly "Wireless Controller" or "PLAYSTATION(R)3
+	/// Controller", the default mapping for any other name.
+	void initMappingFor(const std::string& controllerName);
 	/// Polls the controller in `slot`.
 	void update(Step* step) override;
 

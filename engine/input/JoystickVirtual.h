@@ -16,16 +16,16 @@ public:
 	void update(Step* step) override;
 
 	Keyboard& keyboard;
-	int axisLeftYAddKey = 83;      // S
-	int axisLeftYSubtractKey = 87; // W
-	int axisLeftXSubtractKey = 65; // A
-	int axisLeftXAddKey = 68;      // D
-	int axisRightYAddKey = 75;     // K
-	int axisRightYSubtractKey = 73; // I
-	int axisRightXSubtractKey = 74; // J
-	int axisRightXAddKey = 76;     // L
+	int axisLeftYAddKey = 83;         // S
+	int axisLeftYSubtractKey = 87;    // W
+	int axisLeftXSubtractKey = 65;    // A
+	int axisLeftXAddKey = 68;         // D
+	int axisRightYAddKey = 75;        // K
+	int axisRightYSubtractKey = 73;   // I
+	int axisRightXSubtractKey = 74;   // J
+	int axisRightXAddKey = 76;        // L
 	int axisTriggersSubtractKey = 90; // Z
-	int axisTriggersAddKey = 67;   // C
+	int axisTriggersAddKey = 67;      // C
 
 private:
 	void updateAxis(int axis, int subtractKey, int addKey);

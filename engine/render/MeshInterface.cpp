@@ -43,7 +43,7 @@ MeshInterface::MeshInterface(GLenum polygonalDrawMode, bool autoRelease)
 MeshInterface::~MeshInterface() {
 	// Names that are no longer GL objects mean the context went away under the mesh; then
 	// nothing is deleted or released, as that would reach into a context that is gone.
-	if (!namesStillValid()) {
+	if (!buffersValid(true)) {
 		return;
 	}
 	if (vaoId != 0) {
@@ -54,16 +54,17 @@ MeshInterface::~MeshInterface() {
 	clearTextures();
 }
 
-bool MeshInterface::namesStillValid() const {
-	const auto check = [](bool valid, const char* message) {
+bool MeshInterface::buffersValid(bool allowUnloaded) const {
+	const auto check = [allowUnloaded](GLuint name, bool isObject, const char* message) {
+		const bool valid = (allowUnloaded && name == 0) || isObject;
 		if (!valid) {
 			Log::warn(message);
 		}
 		return valid;
 	};
-	return check(vaoId == 0 || glIsVertexArray(vaoId), "Mesh VAO is invalid") &&
-	       check(vboId == 0 || glIsBuffer(vboId), "Mesh VBO is invalid") &&
-	       check(iboId == 0 || glIsBuffer(iboId), "Mesh IBO is invalid");
+	return check(vaoId, glIsVertexArray(vaoId), "Mesh VAO is invalid") &&
+	       check(vboId, glIsBuffer(vboId), "Mesh VBO is invalid") &&
+	       check(iboId, glIsBuffer(iboId), "Mesh IBO is invalid");
 }
 
 void MeshInterface::clean() {
@@ -140,16 +141,7 @@ void MeshInterface::render(MatrixStack* matrixStack, RenderOptions* renderOption
 	}
 	load();
 	clean();
-	if (!glIsVertexArray(vaoId)) {
-		Log::warn("Mesh VAO is invalid");
-		return;
-	}
-	if (!glIsBuffer(vboId)) {
-		Log::warn("Mesh VBO is invalid");
-		return;
-	}
-	if (!glIsBuffer(iboId)) {
-		Log::warn("Mesh IBO is invalid");
+	if (!buffersValid(false)) {
 		return;
 	}
 	Shader* shader = renderOptions->shader;

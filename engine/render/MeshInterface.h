@@ -65,10 +65,11 @@ public:
 
 protected:
 	MeshInterface(GLenum polygonalDrawMode, bool autoRelease);
+	/// False, with a warning, when a GL name is not (or no longer) a GL object; names still 0
+	/// count as valid when `allowUnloaded` is set.
+	bool buffersValid(bool allowUnloaded) const;
 
 private:
 	/// Number of indices in the index buffer (quads are uploaded as triangles).
 	GLsizei uploadedIndexCount = 0;
-	/// False, with a warning, when a non-zero name is no longer a GL object.
-	bool namesStillValid() const;
 };

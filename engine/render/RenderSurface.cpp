@@ -56,16 +56,7 @@ void RenderSurface::unload() {
 void RenderSurface::render(GLuint textureId) {
 	load();
 	clean();
-	if (!glIsVertexArray(vaoId)) {
-		Log::warn("Mesh VAO is invalid");
-		return;
-	}
-	if (!glIsBuffer(vboId)) {
-		Log::warn("Mesh VBO is invalid");
-		return;
-	}
-	if (!glIsBuffer(iboId)) {
-		Log::warn("Mesh IBO is invalid");
+	if (!buffersValid(false)) {
 		return;
 	}
 	glUseProgram(shader->programId);

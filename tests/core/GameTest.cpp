@@ -146,6 +146,21 @@ TEST_F(GameLoop, APassMakesAFrameOnlyOnceAPeriodHasAccumulated) {
 	EXPECT_EQ(first().renders, 3);
 }
 
+TEST_F(GameLoop, TimeBeforeTheGameWasMadeIsNotCaughtUp) {
+	now = 3.0;
+	TestGame late(nullptr);
+	late.printFps = false;
+	late.init();
+	late.performGameLoop();
+	const auto cycles = vesk::step.cycles;
+	now = 3.005;
+	late.performGameLoop();
+	EXPECT_EQ(vesk::step.cycles, cycles) << "3 s of start-up are no backlog of frames";
+	now = 3.02;
+	late.performGameLoop();
+	EXPECT_EQ(vesk::step.cycles, cycles + 1);
+}
+
 TEST_F(GameLoop, AStallIsCaughtUpBackToBackAndOnlyItsFirstFrameIsClamped) {
 	passAt(0.0);
 	double t = 0.5;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 struct Frame {
 	bool held;
@@ -15,12 +17,12 @@ struct Frame {
 	bool down;
 	bool justReleased;
 };
-}
+} // namespace
 
 TEST(Joystick, JustStatesLastOneFrameOfAHoldAndOfARelease) {
 	Joystick pad(0, 0.1f);
 	const Frame frames[] = {
-	    {true, true, true, false},   {true, false, true, false},  {true, false, true, false},
+	    {true, true, true, false},   {true, false, true, false},   {true, false, true, false},
 	    {false, false, false, true}, {false, false, false, false},
 	};
 	for (const Frame& f : frames) {
@@ -61,6 +63,26 @@ TEST(Joystick, MappingsFollowTheControllerFamily) {
 	EXPECT_EQ(pad.faceButtonRight, 1);
 	EXPECT_EQ(pad.homeButton, -1);
 	EXPECT_EQ(pad.axisRightX, 4);
+}
+
+TEST(Joystick, OnlyTheExactPlayStationNamesGetThePlayStationMapping) {
+	const std::pair<const char*, bool> names[] = {
+	    {"Wireless Controller", true},
+	    {"PLAYSTATION(R)3 Controller", true},
+	    {"Wireless Controller ", false},
+	    {"Wireless Controller 2", false},
+	    {"wireless controller", false},
+	    {"Microsoft PC-joystick driver", false},
+	    {"", false},
+	};
+	for (const auto& [name, playStation] : names) {
+		SCOPED_TRACE(name);
+		Joystick pad(0, 0.0f);
+		pad.initMappingFor(name);
+		EXPECT_EQ(pad.homeButton, playStation ? 1 : -1);
+		EXPECT_EQ(pad.faceButtonRight, playStation ? 0 : 1);
+		EXPECT_EQ(pad.axisLeftY, playStation ? -1 : 1);
+	}
 }
 
 class JoystickVirtualTest : public ::testing::Test {

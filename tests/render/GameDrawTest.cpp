@@ -65,7 +65,7 @@ TEST_F(GameDrawTest, EveryDrawnFrameRefreshesTheLiveShadersBeforeTheScene) {
 	lit->makeDirty();
 	lit->lightsDirty = false;
 	neverLoaded->makeDirty();
-	game.draw();
+	game.draw(nullptr);
 
 	GLfloat sent = 0;
 	glGetUniformfv(lit->programId, glGetUniformLocation(lit->programId, "tintRed"), &sent);
@@ -84,7 +84,7 @@ TEST_F(GameDrawTest, TheTransformIndicatorFollowsTheGamesUnloadAndLoad) {
 	game.load();
 
 	vesk::drawTransformIndicators = true;
-	game.draw();
+	game.draw(nullptr);
 	TransformIndicator* indicator = TransformIndicator::get();
 	EXPECT_TRUE(indicator->loaded);
 

@@ -1,12 +1,47 @@
 #include "support/ChildProcess.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <poll.h>
 #include <stdexcept>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+/// This process's environment for the child. Sanitizer builds preload a library that keeps
+/// every library loaded until exit, so the child's leak check does not report the caches of
+/// the GL driver that GLFW's shutdown unloads; ASan is told that its runtime need not come first.
+std::vector<std::string> childEnvironment() {
+	std::vector<std::string> variables;
+	for (char** entry = environ; *entry != nullptr; ++entry) {
+		variables.emplace_back(*entry);
+	}
+#if defined(__SANITIZE_ADDRESS__)
+	const char* asanOptions = std::getenv("ASAN_OPTIONS");
+	std::erase_if(variables, [](const std::string& variable) {
+		return variable.rfind("LD_PRELOAD=", 0) == 0 || variable.rfind("ASAN_OPTIONS=", 0) == 0;
+	});
+	variables.push_back(std::string("LD_PRELOAD=") + NIMBREL_KEEP_LOADED);
+	variables.push_back(std::string("ASAN_OPTIONS=") + (asanOptions != nullptr ? asanOptions : "") +
+	                    (asanOptions != nullptr && *asanOptions != '\0' ? ":" : "") + "verify_asan_link_order=0");
+#endif
+	return variables;
+}
+} // namespace
 
 ChildProcess::ChildProcess(const std::filesystem::path& program, const std::filesystem::path& workingDir) {
+	// Built before the fork: the child may only make async-signal-safe calls until it execs.
+	const std::vector<std::string> environment = childEnvironment();
+	std::vector<char*> envp;
+	for (const std::string& variable : environment) {
+		envp.push_back(const_cast<char*>(variable.c_str()));
+	}
+	envp.push_back(nullptr);
+	char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
 	int fds[2];
 	if (pipe(fds) != 0) {
 		throw std::runtime_error("pipe failed");
@@ -22,7 +57,7 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const std::file
 		if (chdir(workingDir.c_str()) != 0) {
 			_exit(127);
 		}
-		execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+		execve(program.c_str(), argv, envp.data());
 		_exit(127);
 	}
 	close(fds[1]);

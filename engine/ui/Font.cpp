@@ -1,0 +1,138 @@
+#include "ui/Font.h"
+
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "ui/Glyph.h"
+
+#include <GLFW/glfw3.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <climits>
+#include <cmath>
+
+namespace {
+/// Truncated toward zero; values an int cannot hold are clamped (NaN gives 0).
+int truncatedSize(float size) {
+	if (!(size > static_cast<float>(INT_MIN))) {
+		return std::isnan(size) ? 0 : INT_MIN;
+	}
+	if (!(size < static_cast<float>(INT_MAX))) {
+		return INT_MAX;
+	}
+	return static_cast<int>(size);
+}
+
+/// Dots per inch of the monitor across its width, or 0 (FreeType's 72) when the monitor does
+/// not report a physical size.
+FT_UInt monitorDpi() {
+	if (vesk::monitor == nullptr) {
+		return 0;
+	}
+	int widthMillimetres = 0;
+	glfwGetMonitorPhysicalSize(vesk::monitor, &widthMillimetres, nullptr);
+	const GLFWvidmode* mode = glfwGetVideoMode(vesk::monitor);
+	if (widthMillimetres <= 0 || mode == nullptr || mode->width <= 0) {
+		return 0;
+	}
+	return static_cast<FT_UInt>(static_cast<float>(mode->width) / (static_cast<float>(widthMillimetres) / 25.4f));
+}
+
+int windowHeight() {
+	int width = 0;
+	int height = 0;
+	if (vesk::window != nullptr) {
+		glfwGetWindowSize(vesk::window, &width, &height);
+	}
+	return height;
+}
+} // namespace
+
+Font::Font(const std::string& path, bool autoRelease, FontSizeUnit sizeUnit, float size)
+    : NodeResource(autoRelease), sizeUnit(sizeUnit), size(truncatedSize(size)) {
+	name = "Font " + path;
+	if (vesk::freetypeLibrary == nullptr || FT_New_Face(vesk::freetypeLibrary, path.c_str(), 0, &face) != 0) {
+		face = nullptr;
+		Log::error("Couldn't load font: " + path);
+	}
+}
+
+Font::~Font() {
+	for (auto& [character, glyph] : glyphs) {
+		delete glyph;
+	}
+	glyphs.clear();
+	if (face != nullptr) {
+		FT_Done_Face(face);
+		face = nullptr;
+	}
+}
+
+void Font::selectSize() {
+	switch (sizeUnit) {
+	case POINTS: {
+		const FT_UInt dpi = monitorDpi();
+		FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size) * 64, dpi, dpi);
+		break;
+	}
+	case PERCENT:
+		FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size * 0.01 * windowHeight()));
+		break;
+	default:
+		FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+		break;
+	}
+}
+
+int Font::loadGlyph(char16_t character) {
+	if (face == nullptr) {
+		return FT_Err_Invalid_Face_Handle;
+	}
+	// Set before every render, so a PERCENT font follows the window's current height.
+	selectSize();
+	return FT_Load_Char(face, character, FT_LOAD_RENDER);
+}
+
+Glyph* Font::getGlyph(char16_t character) {
+	if (face == nullptr) {
+		return nullptr;
+	}
+	auto found = glyphs.find(character);
+	if (found == glyphs.end()) {
+		// A failed render is not fatal: the glyph takes whatever the slot holds.
+		loadGlyph(character);
+		found = glyphs.emplace(character, new Glyph(face->glyph, character, antiAliased)).first;
+	}
+	found->second->load();
+	return found->second;
+}
+
+void Font::resize(float newSize) {
+	size = truncatedSize(newSize);
+	for (auto& [character, glyph] : glyphs) {
+		loadGlyph(character);
+		glyph->updateFromSlot(face->glyph, antiAliased);
+	}
+}
+
+float Font::lineHeight() {
+	if (face == nullptr) {
+		return 0.0f;
+	}
+	loadGlyph(u'X');
+	return static_cast<float>(face->size->metrics.height) * lineSpacing / 64.0f;
+}
+
+void Font::load() {
+	for (auto& [character, glyph] : glyphs) {
+		glyph->load();
+	}
+	NodeLoadable::load();
+}
+
+void Font::unload() {
+	for (auto& [character, glyph] : glyphs) {
+		glyph->unload();
+	}
+	NodeLoadable::unload();
+}

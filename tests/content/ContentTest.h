@@ -1,0 +1,40 @@
+#pragma once
+
+#include "audio/OpenALDevice.h"
+#include "content/ResourceManager.h"
+#include "content/Scenario.h"
+#include "core/Engine.h"
+
+#include "support/EngineBasics.h"
+#include "support/GlContext.h"
+#include "support/TempWorkDir.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <string>
+
+/// A scratch working folder with the engine's default files, a GL context and FreeType, as
+/// scenarios need them. Whatever a test leaves in the resource manager or as defaults is
+/// deleted afterwards.
+class ContentTest : public GlTest {
+protected:
+	void SetUp() override {
+		GlTest::SetUp();
+		writeEngineBasics(dir);
+		ASSERT_EQ(FT_Init_FreeType(&vesk::freetypeLibrary), 0);
+	}
+	void TearDown() override {
+		ResourceManager::destruct();
+		Scenario::deleteDefaultAssets();
+		FT_Done_FreeType(vesk::freetypeLibrary);
+		vesk::freetypeLibrary = nullptr;
+		vesk::closeOpenAl();
+	}
+	/// Writes "assets/scenario.json" with the given asset list (JSON array text).
+	void writeScenario(const std::string& assets) const {
+		dir.write("assets/scenario.json", "{\"assets\": " + assets + "}");
+	}
+
+	TempWorkDir dir;
+};
