@@ -2,8 +2,9 @@
 //
 // It keeps the engine's two splash scenes, then shows a lit, textured logo that spins, seen
 // through a camera you steer with the mouse and the arrow keys. Space plays a sound; every
-// few seconds a timeout reverses the spin; the orange button in the corner of the UI layer
-// plays the sound too when clicked; Tab switches to a second scene and back; closing
+// few seconds a timeout reverses the spin; the UI layer has a button that plays the sound
+// too and a slider, labelled, that sets the spin speed; Tab switches to a second scene and
+// back; closing
 // the window (or Ctrl+C in the terminal) shuts the engine down in order.
 //
 // Start it from a folder that has the engine's "assets" beside it (build/dist does).
@@ -25,13 +26,18 @@
 #include "render/ShaderComponents.h"
 #include "render/Texture.h"
 #include "render/TriMesh.h"
+#include "render/ComponentShaderText.h"
+#include "ui/Font.h"
 #include "ui/NodeUI.h"
+#include "ui/Slider.h"
+#include "ui/TextLabel.h"
 #include "ui/UILayer.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdio>
 #include <iostream>
 
 namespace {
@@ -71,9 +77,9 @@ public:
 		// The logo mesh from an OBJ file, with a picture on it.
 		texture = new Texture("assets/engine basics/img_tindle.jpg", false, true, true);
 		texture->incrementReferenceCount();
+		texture->load();
 		for (TriMesh* mesh : loadMeshFromObj("assets/engine basics/Nimbrel_logo.obj", true)) {
 			mesh->pushTexture2D(texture);
-			mesh->load();
 			auto* part = new MeshEntity(mesh, shader);
 			logo.push_back(childTransform->addChild(part));
 		}
@@ -84,7 +90,7 @@ public:
 		// A timeout reports its progress every frame and says when it is complete; restarting
 		// it in its own "complete" makes it repeat.
 		spinFlip = new Timeout(3.0, [this](vesk::Event*) {
-			spinSpeed = -spinSpeed;
+			spinDirection = -spinDirection;
 			Log::info("The logo turns the other way");
 			spinFlip->restart();
 		});
@@ -108,10 +114,37 @@ public:
 		    "mousein", [button](vesk::Event*) { button->setBackgroundColour(1.0f, 0.8f, 0.4f, 1.0f); });
 		button->eventManager->addEventListener(
 		    "mouseout", [button](vesk::Event*) { button->setBackgroundColour(0.9f, 0.55f, 0.2f, 1.0f); });
+
+		// Text needs a font and the text shader; both are shared, so the scene holds them.
+		font = new Font("assets/engine basics/OpenSans-Regular.ttf", true, PIXELS, 20.0f);
+		font->incrementReferenceCount();
+		textShader = new ComponentShaderText();
+		textShader->textComponent->textColor = glm::vec4(1.0f, 1.0f, 1.0f, 1.0f);
+		textShader->incrementReferenceCount();
+		auto* label = new TextLabel(uiLayer->world, font, textShader);
+		uiLayer->addChild(label);
+		label->setMarginLeft(40.0f);
+		label->setMarginBottom(240.0f);
+
+		// The slider raises "change" whenever its value moves, also for its initial value.
+		slider = new Slider(uiLayer->world, spinSpeed, 0.0f, 5.0f);
+		slider->setPixelHeight(150.0f);
+		uiLayer->addChild(slider);
+		slider->setMarginLeft(16.0f);
+		slider->setMarginBottom(80.0f);
+		slider->eventManager->addEventListener("change", [this, label](vesk::Event*) {
+			spinSpeed = slider->value;
+			char text[48];
+			std::snprintf(text, sizeof text, "Spin: %.1f degrees a frame", static_cast<double>(spinSpeed));
+			label->setText(text);
+		});
 	}
 
 	~ShowcaseScene() override {
+		// The layer first: its labels use the font and the text shader.
 		delete uiLayer;
+		font->decrementAndDelete();
+		textShader->decrementAndDelete();
 		sound->decrementAndDelete();
 		texture->decrementAndDelete();
 		shader->decrementAndDelete();
@@ -125,7 +158,7 @@ public:
 			// Kept in the table: coming back finds the scene as it was left.
 			game->switchScene("pause", false);
 		}
-		angle += spinSpeed;
+		angle += spinDirection * spinSpeed;
 		for (Transform* part : logo) {
 			part->setOrientation(glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 1.0f, 0.0f)));
 		}
@@ -151,9 +184,13 @@ private:
 	MousePerspectiveCamera* camera;
 	Timeout* spinFlip;
 	UILayer* uiLayer;
+	Font* font;
+	ComponentShaderText* textShader;
+	Slider* slider;
 	std::vector<Transform*> logo;
-	/// Degrees per frame.
+	/// Degrees per frame, set by the slider.
 	float spinSpeed = 1.0f;
+	float spinDirection = 1.0f;
 	float angle = 0.0f;
 };
 

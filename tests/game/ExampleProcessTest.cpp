@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,31 +14,7 @@ using namespace std::chrono_literals;
 
 namespace {
 const fs::path showcase = fs::path(NIMBREL_DIST_DIR) / "showcase";
-
-/// Sets an environment variable for the programs started while it lives.
-class ScopedEnvironment {
-public:
-	ScopedEnvironment(const char* name, const std::string& value) : name(name) {
-		if (const char* old = std::getenv(name)) {
-			previous = old;
-			hadPrevious = true;
-		}
-		setenv(name, value.c_str(), 1);
-	}
-	~ScopedEnvironment() {
-		if (hadPrevious) {
-			setenv(name, previous.c_str(), 1);
-		} else {
-			unsetenv(name);
-		}
-	}
-
-private:
-	const char* name;
-	std::string previous;
-	bool hadPrevious = false;
-};
-} // namespace
+}
 
 TEST(ExampleProcess, ShowsBothSplashesThenItsSceneAndExitsCleanlyOnTermination) {
 	TempWorkDir dir;
@@ -47,11 +22,6 @@ TEST(ExampleProcess, ShowsBothSplashesThenItsSceneAndExitsCleanlyOnTermination) 
 	// At 10 fps every frame counts up to a tenth of a second, so the 14 s of splashes pass in
 	// about 140 frames even where software rendering is slow.
 	dir.write("data/config.json", R"({"fps": 10, "resolution": {"x": 320, "y": 240}})");
-	// Mesa's software driver leaves a few bytes behind when a context that has drawn is
-	// destroyed, and the leak checker cannot attribute them (the driver keeps no frame
-	// pointers). The engine's own objects are leak-checked by the in-process tests.
-	const char* asan = std::getenv("ASAN_OPTIONS");
-	ScopedEnvironment noLeakCheck("ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":detect_leaks=0");
 
 	ChildProcess example(showcase, dir.path());
 	ASSERT_TRUE(example.waitForOutput("*** Vesk Initialization ***", 60s)) << example.output();
