@@ -45,6 +45,8 @@ public:
 class PacedGame final : public Game {
 public:
 	PacedGame() : Game("empty", probe = new LatenessProbe(this), true) { printFps = false; }
+	/// Pacing is measured from the first frame, without the engine's splashes.
+	void addSplashes() override {}
 	LatenessProbe* probe;
 };
 

@@ -34,7 +34,8 @@ public:
 	/// Counts the frame and updates the current scene, which stays frozen while the window
 	/// has no focus.
 	void update(Step* step) override;
-	/// Adds the splash scenes shown before the first scene; the default adds none yet.
+	/// Adds the splash scenes shown before the first scene: by default the engine's splash,
+	/// then the makers'. A game that wants none overrides it with an empty body.
 	virtual void addSplashes();
 	/// Draws a scene (the current one when null) over the whole window and swaps buffers;
 	/// a minimised window is skipped with a warning.

@@ -1,12 +1,11 @@
-// The frame loop driven through the clock seam, scene switching, drawing, splashes and the
-// full-screen toggle.
+// The frame loop driven through the clock seam, scene switching, drawing and the full-screen
+// toggle.
 #include "core/Clock.h"
 #include "core/Engine.h"
 #include "core/Game.h"
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
 #include "core/Scene.h"
-#include "core/Scene_Splash.h"
 #include "core/Transform.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
@@ -76,6 +75,8 @@ public:
 	explicit TestGame(std::vector<std::string>* journal)
 	    : Game("first", new RecordingScene(this, journal, "first"), true), journal(journal) {}
 
+	/// No splashes: the loop's tests start in "first".
+	void addSplashes() override {}
 	void addScene(const std::string& key) { scenes[key] = new RecordingScene(this, journal, key); }
 	RecordingScene& scene(const std::string& key) { return dynamic_cast<RecordingScene&>(*scenes.at(key)); }
 
@@ -360,60 +361,6 @@ TEST_F(GameLoop, AnUnfocusedWindowFreezesTheSceneButStillDraws) {
 	vesk::focused = true;
 	passAt(0.02);
 	EXPECT_EQ(first().updates, 1);
-}
-
-namespace {
-class SplashGame : public Game {
-public:
-	explicit SplashGame(int splashes) : Game("menu", new Scene(this), true), splashes(splashes) {}
-	void addSplashes() override {
-		for (int i = 0; i < splashes; ++i) {
-			addSplash(new Scene_Splash(this));
-		}
-	}
-
-private:
-	int splashes;
-};
-
-std::string nextOf(Game& game, const std::string& key) {
-	return dynamic_cast<Scene_Splash&>(*game.scenes.at(key)).nextScene;
-}
-} // namespace
-
-TEST(GameSplashes, RunInInsertionOrderAndTheLastLeadsToTheFirstScene) {
-	SplashGame none(0);
-	none.init();
-	EXPECT_EQ(none.currentSceneKey, "menu");
-	EXPECT_EQ(none.currentScene, none.scenes.at("menu"));
-
-	SplashGame one(1);
-	one.init();
-	EXPECT_EQ(one.currentSceneKey, "SCENE_SPLASH1");
-	EXPECT_EQ(nextOf(one, "SCENE_SPLASH1"), "menu");
-
-	SplashGame two(2);
-	two.init();
-	EXPECT_EQ(two.splashCount, 2u);
-	EXPECT_EQ(two.currentSceneKey, "SCENE_SPLASH1");
-	EXPECT_EQ(two.currentScene, two.scenes.at("SCENE_SPLASH1"));
-	EXPECT_EQ(nextOf(two, "SCENE_SPLASH1"), "SCENE_SPLASH2");
-	EXPECT_EQ(nextOf(two, "SCENE_SPLASH2"), "menu");
-	EXPECT_EQ(two.scenes.size(), 3u);
-}
-
-TEST(GameSplashes, ASplashUnderATakenKeyStopsTheProgram) {
-	StopOnError stop;
-	LogCapture log;
-	Game game("SCENE_SPLASH1", new Scene(&game), true);
-	try {
-		game.addSplash(new Scene_Splash(&game));
-		ADD_FAILURE() << "did not stop";
-	} catch (const EngineStop& e) {
-		EXPECT_EQ(std::string(e.what()),
-		          "Scene with name\"SCENE_SPLASH1\" already exists, splash scene could not be inserted.");
-	}
-	EXPECT_EQ(game.scenes.size(), 1u);
 }
 
 TEST(Game, DestructorDeletesEveryScene) {

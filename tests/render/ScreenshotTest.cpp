@@ -33,6 +33,13 @@ public:
 	}
 };
 
+/// Starts straight in its scene, without the engine's splashes.
+class NoSplashGame : public Game {
+public:
+	using Game::Game;
+	void addSplashes() override {}
+};
+
 class Screenshot : public GlTest {
 protected:
 	TempWorkDir dir;
@@ -47,7 +54,7 @@ protected:
 		vesk::config.fps = 60.0;
 		vesk::clockTime = [this] { return now; };
 		vesk::waitForFrame = nullptr;
-		game = std::make_unique<Game>("colour", nullptr, true);
+		game = std::make_unique<NoSplashGame>("colour", nullptr, true);
 		game->scenes["colour"] = new ColourScene(game.get());
 		game->printFps = false;
 		game->init();

@@ -1,0 +1,249 @@
+// A small program built on the Nimbrel engine, for people who want to write their own game.
+//
+// It keeps the engine's two splash scenes, then shows a lit, textured logo that spins, seen
+// through a camera you steer with the mouse and the arrow keys. Space plays a sound; every
+// few seconds a timeout reverses the spin; the UI layer has a button that plays the sound
+// too and a slider, labelled, that sets the spin speed; Tab switches to a second scene and
+// back; closing
+// the window (or Ctrl+C in the terminal) shuts the engine down in order.
+//
+// Start it from a folder that has the engine's "assets" beside it (build/dist does).
+#include "audio/OpenAL_SoundSimple.h"
+#include "core/Engine.h"
+#include "core/Event.h"
+#include "core/Game.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "core/Timeout.h"
+#include "core/Transform.h"
+#include "input/Keyboard.h"
+#include "platform/Platform.h"
+#include "render/ComponentShaderBase.h"
+#include "render/Light.h"
+#include "render/MeshEntity.h"
+#include "render/MousePerspectiveCamera.h"
+#include "render/ObjLoader.h"
+#include "render/ShaderComponents.h"
+#include "render/Texture.h"
+#include "render/TriMesh.h"
+#include "render/ComponentShaderText.h"
+#include "ui/Font.h"
+#include "ui/NodeUI.h"
+#include "ui/Slider.h"
+#include "ui/TextLabel.h"
+#include "ui/UILayer.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+/// The scene the program is about. Everything visible hangs in the scene's tree, which owns
+/// it; the shader, the texture and the sound are shared resources, so the scene holds one
+/// reference on each and drops it in its destructor.
+class ShowcaseScene final : public Scene {
+public:
+	explicit ShowcaseScene(Game* game) : Scene(game) {
+		// A shader generated from components: transform, light, then texture.
+		shader = new ComponentShaderBase();
+		shader->addComponent(new ShaderComponentMVP(shader));
+		shader->addComponent(new ShaderComponentDiffuse(shader));
+		shader->addComponent(new ShaderComponentTexture(shader, -1.0f));
+		shader->compileShader();
+		shader->incrementReferenceCount();
+
+		// The camera turns with the mouse and moves with the arrow keys. `addChild` wraps it in
+		// a transform of its own, which is what moving the camera moves.
+		camera = new MousePerspectiveCamera();
+		Transform* cameraPlace = childTransform->addChild(camera);
+		cameraPlace->translate(0.0f, 0.5f, 6.0f);
+		camera->yaw = 90.0f;
+		camera->farClip = 100.0f;
+		camera->nearClip = 0.05f;
+		cameras.push_back(camera);
+		activeCamera = camera;
+
+		// A light hangs in the tree like any node; the scene's list tells the shaders about it.
+		auto* sun = new Light();
+		sun->position = glm::vec3(0.4f, 1.0f, 0.8f);
+		sun->ambientCoefficient = 0.25f;
+		childTransform->addChild(sun);
+		lights.push_back(sun);
+
+		// The logo mesh from an OBJ file, with a picture on it.
+		texture = new Texture("assets/engine basics/img_tindle.jpg", false, true, true);
+		texture->incrementReferenceCount();
+		texture->load();
+		for (TriMesh* mesh : loadMeshFromObj("assets/engine basics/Nimbrel_logo.obj", true)) {
+			mesh->pushTexture2D(texture);
+			auto* part = new MeshEntity(mesh, shader);
+			logo.push_back(childTransform->addChild(part));
+		}
+
+		sound = new OpenAL_SoundSimple("assets/engine basics/SCENE.ogg", false, true, "sfx");
+		sound->incrementReferenceCount();
+
+		// A timeout reports its progress every frame and says when it is complete; restarting
+		// it in its own "complete" makes it repeat.
+		spinFlip = new Timeout(3.0, [this](vesk::Event*) {
+			spinDirection = -spinDirection;
+			Log::info("The logo turns the other way");
+			spinFlip->restart();
+		});
+		spinFlip->start();
+		childTransform->addChild(spinFlip, false);
+
+		// The UI layer draws over the scene in window pixels, origin bottom-left. Its nodes are
+		// built on the layer's physics world, which is how the layer finds what the pointer is
+		// over. The layer owns the nodes added to it; the scene owns the layer.
+		uiLayer = new UILayer(0.0f, 0.0f, 0.0f, 0.0f);
+		auto* button = new NodeUI(uiLayer->world, true);
+		button->setPixelWidth(48.0f);
+		button->setPixelHeight(48.0f);
+		button->setBackgroundColour(0.9f, 0.55f, 0.2f, 1.0f);
+		uiLayer->addChild(button);
+		button->setMarginLeft(16.0f);
+		button->setMarginBottom(16.0f);
+		// UI events arrive at the node's next update.
+		button->eventManager->addEventListener("click", [this](vesk::Event*) { sound->play(false); });
+		button->eventManager->addEventListener(
+		    "mousein", [button](vesk::Event*) { button->setBackgroundColour(1.0f, 0.8f, 0.4f, 1.0f); });
+		button->eventManager->addEventListener(
+		    "mouseout", [button](vesk::Event*) { button->setBackgroundColour(0.9f, 0.55f, 0.2f, 1.0f); });
+
+		// Text needs a font and the text shader; both are shared, so the scene holds them.
+		font = new Font("assets/engine basics/OpenSans-Regular.ttf", true, PIXELS, 20.0f);
+		font->incrementReferenceCount();
+		textShader = new ComponentShaderText();
+		textShader->textComponent->textColor = glm::vec4(1.0f, 1.0f, 1.0f, 1.0f);
+		textShader->incrementReferenceCount();
+		auto* label = new TextLabel(uiLayer->world, font, textShader);
+		uiLayer->addChild(label);
+		label->setMarginLeft(40.0f);
+		label->setMarginBottom(240.0f);
+
+		// The slider raises "change" whenever its value moves, also for its initial value.
+		slider = new Slider(uiLayer->world, spinSpeed, 0.0f, 5.0f);
+		slider->setPixelHeight(150.0f);
+		uiLayer->addChild(slider);
+		slider->setMarginLeft(16.0f);
+		slider->setMarginBottom(80.0f);
+		slider->eventManager->addEventListener("change", [this, label](vesk::Event*) {
+			spinSpeed = slider->value;
+			char text[48];
+			std::snprintf(text, sizeof text, "Spin: %.1f degrees a frame", static_cast<double>(spinSpeed));
+			label->setText(text);
+		});
+	}
+
+	~ShowcaseScene() override {
+		// The layer first: its labels use the font and the text shader.
+		delete uiLayer;
+		font->decrementAndDelete();
+		textShader->decrementAndDelete();
+		sound->decrementAndDelete();
+		texture->decrementAndDelete();
+		shader->decrementAndDelete();
+	}
+
+	void update(Step* step) override {
+		if (keyboard.keyJustDown(GLFW_KEY_SPACE)) {
+			sound->play(false);
+		}
+		if (keyboard.keyJustDown(GLFW_KEY_TAB)) {
+			// Kept in the table: coming back finds the scene as it was left.
+			game->switchScene("pause", false);
+		}
+		angle += spinDirection * spinSpeed;
+		for (Transform* part : logo) {
+			part->setOrientation(glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 1.0f, 0.0f)));
+		}
+		int width = 0;
+		int height = 0;
+		glfwGetWindowSize(vesk::window, &width, &height);
+		uiLayer->resize(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
+		Scene::update(step);
+		uiLayer->update(step);
+	}
+
+	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override {
+		glClearColor(0.1f, 0.12f, 0.16f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+		Scene::render(matrixStack, renderOptions);
+		uiLayer->render(matrixStack, renderOptions);
+	}
+
+private:
+	ComponentShaderBase* shader;
+	Texture* texture;
+	OpenAL_Sound* sound;
+	MousePerspectiveCamera* camera;
+	Timeout* spinFlip;
+	UILayer* uiLayer;
+	Font* font;
+	ComponentShaderText* textShader;
+	Slider* slider;
+	std::vector<Transform*> logo;
+	/// Degrees per frame, set by the slider.
+	float spinSpeed = 1.0f;
+	float spinDirection = 1.0f;
+	float angle = 0.0f;
+};
+
+/// A second scene, to show switching: a plain colour until Tab goes back.
+class PauseScene final : public Scene {
+public:
+	explicit PauseScene(Game* game) : Scene(game) {}
+
+	void update(Step* step) override {
+		if (keyboard.keyJustDown(GLFW_KEY_TAB)) {
+			game->switchScene("showcase", false);
+		}
+		Scene::update(step);
+	}
+	void render(MatrixStack*, RenderOptions*) override {
+		glClearColor(0.3f, 0.1f, 0.2f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+	}
+};
+
+/// The application: its first scene is "showcase". It keeps the engine's default splash hook,
+/// so the engine's splash and the makers' run first.
+class ShowcaseGame final : public Game {
+public:
+	ShowcaseGame() : Game("showcase", new ShowcaseScene(this), true) {
+		// The table owns every scene in it and deletes what is left with the game.
+		scenes["pause"] = new PauseScene(this);
+	}
+};
+
+} // namespace
+
+int main() {
+	// Errors stop the program: they arrive here as EngineStop.
+	Log::throwOnError = true;
+	platform::installTerminationHandlers();
+	try {
+		vesk::initialize();
+		{
+			ShowcaseGame game;
+			game.init();
+			while (game.isRunning) {
+				// Ctrl+C and SIGTERM close the window; the next drawn frame ends the loop.
+				if (platform::terminationRequested()) {
+					glfwSetWindowShouldClose(vesk::window, GLFW_TRUE);
+				}
+				game.performGameLoop();
+			}
+		}
+		vesk::destruct();
+	} catch (const EngineStop& stop) {
+		std::cerr << stop.what() << '\n';
+		return 1;
+	}
+	return 0;
+}
