@@ -1,9 +1,9 @@
-// The example program, started in a scratch folder: it starts with the engine's splashes and
-// shuts down in order when asked to. (That the splashes lead to the first scene is checked
-// in-process: here another test's window on the shared display may take the focus, and an
-// unfocused game holds its scene still.)
+// The example program, started in a scratch folder on an X server of its own (an unfocused
+// game holds its scene still, and on the shared display other tests' windows take the focus):
+// it plays the engine's splashes, reaches its own scene and shuts down in order when asked to.
 #include "support/ChildProcess.h"
 #include "support/TempWorkDir.h"
+#include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +18,18 @@ namespace {
 const fs::path showcase = fs::path(NIMBREL_DIST_DIR) / "showcase";
 }
 
-TEST(ExampleProcess, StartsAndExitsCleanlyOnTermination) {
+TEST(ExampleProcess, PlaysTheSplashesReachesItsSceneAndExitsCleanlyOnTermination) {
+	VirtualDisplay display;
+	ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
 	TempWorkDir dir;
 	dir.linkAssets();
-	dir.write("data/config.json", R"({"fps": 10, "resolution": {"x": 320, "y": 240}})");
+	dir.write("data/config.json", R"({"fps": 30, "resolution": {"x": 320, "y": 240}})");
 
-	ChildProcess example(showcase, dir.path());
+	ChildProcess example(showcase, dir.path(), {"DISPLAY=" + display.name()});
 	ASSERT_TRUE(example.waitForOutput("*** Vesk Initialization ***", 60s)) << example.output();
-	// A few frames of the first splash.
-	ASSERT_TRUE(example.waitForOutput("FPS", 60s)) << example.output();
+	// The example's own scene logs each time its three-second timeout turns the logo round;
+	// only the last splash's departure can get it there.
+	ASSERT_TRUE(example.waitForOutput("The logo turns the other way", 120s)) << example.output();
 	example.signal(SIGTERM);
 	EXPECT_EQ(example.wait(60s), 0) << example.output();
 	EXPECT_NE(example.output().find("*** Vesk Destruction ***"), std::string::npos) << example.output();

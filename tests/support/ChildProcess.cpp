@@ -15,10 +15,15 @@ namespace {
 /// This process's environment for the child. Sanitizer builds preload a library that keeps
 /// every library loaded until exit, so the child's leak check does not report the caches of
 /// the GL driver that GLFW's shutdown unloads; ASan is told that its runtime need not come first.
-std::vector<std::string> childEnvironment() {
+std::vector<std::string> childEnvironment(const std::vector<std::string>& overrides) {
 	std::vector<std::string> variables;
 	for (char** entry = environ; *entry != nullptr; ++entry) {
 		variables.emplace_back(*entry);
+	}
+	for (const std::string& entry : overrides) {
+		const std::string name = entry.substr(0, entry.find('=') + 1);
+		std::erase_if(variables, [&name](const std::string& variable) { return variable.rfind(name, 0) == 0; });
+		variables.push_back(entry);
 	}
 #if defined(__SANITIZE_ADDRESS__)
 	const char* asanOptions = std::getenv("ASAN_OPTIONS");
@@ -33,9 +38,10 @@ std::vector<std::string> childEnvironment() {
 }
 } // namespace
 
-ChildProcess::ChildProcess(const std::filesystem::path& program, const std::filesystem::path& workingDir) {
+ChildProcess::ChildProcess(const std::filesystem::path& program, const std::filesystem::path& workingDir,
+                           const std::vector<std::string>& overrides) {
 	// Built before the fork: the child may only make async-signal-safe calls until it execs.
-	const std::vector<std::string> environment = childEnvironment();
+	const std::vector<std::string> environment = childEnvironment(overrides);
 	std::vector<char*> envp;
 	for (const std::string& variable : environment) {
 		envp.push_back(const_cast<char*>(variable.c_str()));

@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 /// Runs a program in a given working folder and collects its standard error, for tests that
 /// check what the real executable says and how it ends.
 class ChildProcess {
 public:
-	ChildProcess(const std::filesystem::path& program, const std::filesystem::path& workingDir);
+	/// `environment` holds "NAME=value" entries that replace or add to this process's own.
+	ChildProcess(const std::filesystem::path& program, const std::filesystem::path& workingDir,
+	             const std::vector<std::string>& environment = {});
 	~ChildProcess();
 	ChildProcess(const ChildProcess&) = delete;
 	ChildProcess& operator=(const ChildProcess&) = delete;
