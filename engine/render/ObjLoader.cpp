@@ -11,11 +11,6 @@
 
 namespace {
 
-[[noreturn]] void rejectFile(const std::string& message) {
-	std::cerr << message << std::endl;
-	std::exit(1);
-}
-
 bool inRange(int index, std::size_t count) {
 	return index >= 0 && static_cast<std::size_t>(index) < count;
 }
@@ -23,6 +18,17 @@ bool inRange(int index, std::size_t count) {
 } // namespace
 
 std::vector<TriMesh*> loadMeshFromObj(const std::string& path, bool autoRelease) {
+	std::string problem;
+	std::vector<TriMesh*> meshes = readMeshesFromObj(path, autoRelease, problem);
+	if (!problem.empty()) {
+		std::cerr << problem << std::endl;
+		std::exit(1);
+	}
+	return meshes;
+}
+
+std::vector<TriMesh*> readMeshesFromObj(const std::string& path, bool autoRelease, std::string& problem) {
+	problem.clear();
 	tinyobj::attrib_t attrib;
 	std::vector<tinyobj::shape_t> shapes;
 	std::vector<tinyobj::material_t> materials;
@@ -30,7 +36,8 @@ std::vector<TriMesh*> loadMeshFromObj(const std::string& path, bool autoRelease)
 	std::string error;
 	const bool read = tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, path.c_str());
 	if (!error.empty() || !read) {
-		rejectFile(error.empty() ? "Cannot read OBJ file [" + path + "]" : error);
+		problem = error.empty() ? "Cannot read OBJ file [" + path + "]" : error;
+		return {};
 	}
 
 	const std::size_t positionCount = attrib.vertices.size() / 3;
@@ -43,7 +50,8 @@ std::vector<TriMesh*> loadMeshFromObj(const std::string& path, bool autoRelease)
 			if (!inRange(corner.vertex_index, positionCount) ||
 			    (corner.normal_index != -1 && !inRange(corner.normal_index, normalCount)) ||
 			    (corner.texcoord_index != -1 && !inRange(corner.texcoord_index, uvCount))) {
-				rejectFile(warning.empty() ? "Face index out of range in OBJ file [" + path + "]" : warning);
+				problem = warning.empty() ? "Face index out of range in OBJ file [" + path + "]" : warning;
+				return {};
 			}
 		}
 	}

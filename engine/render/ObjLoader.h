@@ -10,3 +10,8 @@ class TriMesh;
 /// up). Materials are ignored. A file the OBJ reader rejects ends the process with status 1
 /// after writing the reader's message to standard error.
 std::vector<TriMesh*> loadMeshFromObj(const std::string& path, bool autoRelease);
+
+/// The same reading for callers that handle a bad file themselves (tools, editors): a file the
+/// reader rejects gives no meshes and the reader's message in `problem`, which is empty on
+/// success.
+std::vector<TriMesh*> readMeshesFromObj(const std::string& path, bool autoRelease, std::string& problem);

@@ -74,6 +74,13 @@ void Texture::loadImageData() {
 		Log::error("Texture \"" + src + "\" could not be decoded: " + (reason != nullptr ? reason : "unknown reason"));
 		return;
 	}
+	// The decoder accepts some headers that declare no rows or columns; such an image has no
+	// pixels to scan or upload.
+	if (decodedWidth <= 0 || decodedHeight <= 0) {
+		stbi_image_free(pixels);
+		Log::error("Texture \"" + src + "\" could not be decoded: the image has no pixels");
+		return;
+	}
 	unloadImageData();
 	data = pixels;
 	width = decodedWidth;

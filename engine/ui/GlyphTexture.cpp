@@ -43,6 +43,10 @@ void GlyphTexture::copyPixels(const FT_Bitmap& bitmap) {
 		}
 	}
 
+	// A broken font can report a size for a bitmap it never filled.
+	if (source != nullptr && source->buffer == nullptr) {
+		source = nullptr;
+	}
 	if (source != nullptr) {
 		width = static_cast<int>(source->width);
 		height = static_cast<int>(source->rows);
