@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 Texture::Texture(std::string src, bool storeData, bool autoRelease, bool useMipmaps)
@@ -68,6 +69,14 @@ void Texture::loadImageData() {
 	int decodedWidth = 0;
 	int decodedHeight = 0;
 	int decodedChannels = 0;
+	// The header is read first: a few bytes can declare a picture of gigabytes, which the
+	// decoder would allocate and fill before anything could refuse it.
+	if (stbi_info(src.c_str(), &decodedWidth, &decodedHeight, &decodedChannels) != 0 &&
+	    (decodedWidth > maxImageSide || decodedHeight > maxImageSide)) {
+		Log::error("Texture \"" + src + "\" could not be decoded: the image is larger than " +
+		           std::to_string(maxImageSide) + " pixels on a side");
+		return;
+	}
 	unsigned char* pixels = stbi_load(src.c_str(), &decodedWidth, &decodedHeight, &decodedChannels, 0);
 	if (pixels == nullptr) {
 		const char* reason = stbi_failure_reason();
@@ -76,9 +85,9 @@ void Texture::loadImageData() {
 	}
 	// The decoder accepts some headers that declare no rows or columns; such an image has no
 	// pixels to scan or upload.
-	if (decodedWidth <= 0 || decodedHeight <= 0) {
+	if (decodedWidth <= 0 || decodedHeight <= 0 || decodedWidth > maxImageSide || decodedHeight > maxImageSide) {
 		stbi_image_free(pixels);
-		Log::error("Texture \"" + src + "\" could not be decoded: the image has no pixels");
+		Log::error("Texture \"" + src + "\" could not be decoded: the image has no pixels or is too large");
 		return;
 	}
 	unloadImageData();

@@ -43,6 +43,9 @@ public:
 	/// The upload format for a channel count: GL_RED, GL_RG, GL_RGB or GL_RGBA; anything
 	/// outside 1 to 4 throws "Invalid number of image channels".
 	static GLenum formatFor(int channels);
+	/// Images wider or taller than this are refused when loaded: larger than many GPUs take,
+	/// and far larger than any picture this engine's games draw.
+	static constexpr int maxImageSide = 8192;
 
 	std::string src;
 	int width = 0;

@@ -172,8 +172,13 @@ TEST_F(TextureTest, AnImageThatCannotBeDecodedStopsNamingTheFile) {
 	dir.write("truncated.png", whole.substr(0, whole.size() / 2));
 	dir.write("notes.png", "these are not the pixels you are looking for");
 	dir.write("empty.png", "");
+	// A header the decoder accepts without rows, and one declaring a picture of gigabytes.
+	dir.write("no-rows.ppm", std::string("P6\n55\n\xff\0\0\0\0\x9d", 12));
+	dir.write("huge.pgm", "P5 94 9292423 2\n\x85\xff");
+	dir.write("wide.pgm", "P5 8193 1 255\n" + std::string(8193, '\x80'));
 
-	for (const std::string file : {"missing.png", "truncated.png", "notes.png", "empty.png"}) {
+	for (const std::string file :
+	     {"missing.png", "truncated.png", "notes.png", "empty.png", "no-rows.ppm", "huge.pgm", "wide.pgm"}) {
 		SCOPED_TRACE(file);
 		{
 			StopOnError stop;
