@@ -90,7 +90,17 @@ int Font::loadGlyph(char16_t character) {
 	}
 	// Set before every render, so a PERCENT font follows the window's current height.
 	selectSize();
-	return FT_Load_Char(face, character, FT_LOAD_RENDER);
+	// Loaded and rendered in two steps: a broken font can give a glyph bounds of millions of
+	// pixels, which rendering would allocate and fill in full before anything could refuse it.
+	const FT_Error loadError = FT_Load_Char(face, character, FT_LOAD_DEFAULT);
+	if (loadError != 0) {
+		return loadError;
+	}
+	const FT_Glyph_Metrics& metrics = face->glyph->metrics;
+	if (metrics.width / 64 > maxGlyphSide || metrics.height / 64 > maxGlyphSide) {
+		return FT_Err_Invalid_Glyph_Format;
+	}
+	return FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
 }
 
 Glyph* Font::getGlyph(char16_t character) {

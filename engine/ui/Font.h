@@ -30,6 +30,9 @@ public:
 	/// Sets the face to the current size and renders the character into the face's glyph
 	/// slot. Returns FreeType's error code (0 on success).
 	int loadGlyph(char16_t character);
+	/// A glyph whose bounds are wider or taller than this many pixels is not rendered (an error
+	/// from `loadGlyph`; the glyph shows nothing): only a broken font gives one at sizes text uses.
+	static constexpr long maxGlyphSide = 4096;
 	/// The cached glyph, rendered on first use, and loaded. Null only when the face could not
 	/// be opened.
 	Glyph* getGlyph(char16_t character);
