@@ -126,12 +126,16 @@ GLint glInteger(GLenum name) {
 	return value;
 }
 
-/// A fully transparent fragment leaves colour and alpha as they were under the UI's blending
-/// (source alpha, one minus source alpha, added); with the depth and stencil tests off it
-/// writes nothing else either.
-bool transparentDrawsAreInvisible() {
-	return glIsEnabled(GL_BLEND) == GL_TRUE && glIsEnabled(GL_DEPTH_TEST) == GL_FALSE &&
-	       glIsEnabled(GL_STENCIL_TEST) == GL_FALSE && glInteger(GL_BLEND_SRC_RGB) == GL_SRC_ALPHA &&
+/// Without depth and stencil tests a draw changes colours only. (A draw left out also leaves
+/// the depth offsets of later draws a step nearer zero; their order stays.)
+bool onlyColoursAreWritten() {
+	return glIsEnabled(GL_DEPTH_TEST) == GL_FALSE && glIsEnabled(GL_STENCIL_TEST) == GL_FALSE;
+}
+
+/// A fully transparent fragment leaves colour and alpha as they were under the UI's blending:
+/// source alpha, one minus source alpha, added.
+bool transparentIsInvisible() {
+	return glIsEnabled(GL_BLEND) == GL_TRUE && glInteger(GL_BLEND_SRC_RGB) == GL_SRC_ALPHA &&
 	       glInteger(GL_BLEND_SRC_ALPHA) == GL_SRC_ALPHA && glInteger(GL_BLEND_DST_RGB) == GL_ONE_MINUS_SRC_ALPHA &&
 	       glInteger(GL_BLEND_DST_ALPHA) == GL_ONE_MINUS_SRC_ALPHA && glInteger(GL_BLEND_EQUATION_RGB) == GL_FUNC_ADD &&
 	       glInteger(GL_BLEND_EQUATION_ALPHA) == GL_FUNC_ADD;
@@ -740,8 +744,8 @@ void NodeUI::renderDirect(MatrixStack* matrixStack, RenderOptions* renderOptions
 	shared->alpha->alpha = backgroundColour.a;
 	// Most nodes of a UI are containers with a transparent or empty background; drawing such
 	// a background would only cost time.
-	if (background->visible && (hasNoArea(background) ||
-	                            (backgroundColour.a == 0.0f && transparentDrawsAreInvisible()))) {
+	if (background->visible && onlyColoursAreWritten() &&
+	    (hasNoArea(background) || (backgroundColour.a == 0.0f && transparentIsInvisible()))) {
 		const BackgroundSkipped skipped(background);
 		childTransform->render(matrixStack, renderOptions);
 	} else {
