@@ -39,6 +39,44 @@
 #include <string>
 
 namespace {
+/// The finished frame, shown as it is.
+constexpr const char* upscaleVertexSource = R"(#version 150
+in vec3 aVertexPosition;
+in vec2 aVertexUVs;
+out vec2 uv;
+void main() {
+	uv = aVertexUVs;
+	gl_Position = vec4(aVertexPosition.xy, 0.0, 1.0);
+}
+)";
+constexpr const char* upscaleFragmentSource = R"(#version 150
+in vec2 uv;
+out vec4 outColor;
+uniform sampler2D frame;
+void main() {
+	outColor = texture(frame, uv);
+}
+)";
+
+/// Only a colour texture: the effects pass draws one quad without depth testing.
+std::vector<FrameBufferChannel> colourOnly() {
+	return {{FrameBufferChannel::TEXTURE, GL_RGBA, 4, GL_COLOR_ATTACHMENT0, GL_BYTE, GL_RGBA}};
+}
+
+Shader* newUpscaleShader() {
+	auto* shader = new Shader();
+	shader->name = "MY_Scene_Main upscale shader";
+	shader->setSources(upscaleVertexSource, upscaleFragmentSource);
+	shader->load();
+	return shader;
+}
+
+void nearestAndClamped(RenderSurface* surface) {
+	surface->scaleModeMin = GL_NEAREST;
+	surface->scaleModeMag = GL_NEAREST;
+	surface->uvEdgeMode = GL_CLAMP_TO_EDGE;
+}
+
 /// Below this the game is over.
 constexpr float exhausted = FLT_EPSILON;
 
@@ -72,13 +110,17 @@ void decay(float& value) {
 
 MY_Scene_Main::MY_Scene_Main(Game* game)
     : MY_Scene_Base(game), surfaceShader(new Shader("assets/RenderSurface_1", false, true)),
-      renderSurface(new RenderSurface(surfaceShader)), frameBuffer(new StandardFrameBuffer(true)) {
-	renderSurface->scaleModeMin = GL_NEAREST;
-	renderSurface->scaleModeMag = GL_NEAREST;
-	renderSurface->uvEdgeMode = GL_CLAMP_TO_EDGE;
+      renderSurface(new RenderSurface(surfaceShader)), frameBuffer(new StandardFrameBuffer(true)),
+      effectsBuffer(new FrameBufferInterface(colourOnly(), FRAME_SIZE, FRAME_SIZE, true)),
+      upscaleShader(newUpscaleShader()), upscaleSurface(new RenderSurface(upscaleShader)) {
+	nearestAndClamped(renderSurface);
+	nearestAndClamped(upscaleSurface);
 	surfaceShader->incrementReferenceCount();
 	renderSurface->incrementReferenceCount();
 	frameBuffer->incrementReferenceCount();
+	effectsBuffer->incrementReferenceCount();
+	upscaleShader->incrementReferenceCount();
+	upscaleSurface->incrementReferenceCount();
 
 	backgroundLayer = new NodeUI(uiLayer->world, false);
 	poserLayer = new NodeUI(uiLayer->world, false);
@@ -168,6 +210,9 @@ MY_Scene_Main::~MY_Scene_Main() {
 	renderSurface->decrementAndDelete();
 	surfaceShader->decrementAndDelete();
 	frameBuffer->decrementAndDelete();
+	upscaleSurface->decrementAndDelete();
+	upscaleShader->decrementAndDelete();
+	effectsBuffer->decrementAndDelete();
 	peeps.clear();
 	clouds.clear();
 }
@@ -348,6 +393,13 @@ void MY_Scene_Main::render(MatrixStack* matrixStack, RenderOptions* renderOption
 	uiLayer->render(matrixStack, renderOptions);
 	FrameBufferInterface::popFrameBuffer();
 
+	// The surface shader's effects change only from frame pixel to frame pixel, so they are
+	// worked out once per frame pixel and the window gets them scaled up: the same picture
+	// for a small part of the shading work.
+	effectsBuffer->bindFrameBuffer();
+	renderSurface->render(frameBuffer->frameBufferChannels.front().id);
+	FrameBufferInterface::popFrameBuffer();
+
 	if (width >= height) {
 		renderOptions->viewPortDimensions = {offset, 0, side, side};
 	} else {
@@ -355,16 +407,20 @@ void MY_Scene_Main::render(MatrixStack* matrixStack, RenderOptions* renderOption
 	}
 	const RenderOptions::Viewport& square = renderOptions->viewPortDimensions;
 	glViewport(square.x, square.y, square.width, square.height);
-	renderSurface->render(frameBuffer->frameBufferChannels.front().id);
+	upscaleSurface->render(effectsBuffer->frameBufferChannels.front().id);
 }
 
 void MY_Scene_Main::load() {
 	MY_Scene_Base::load();
 	renderSurface->load();
 	frameBuffer->load();
+	effectsBuffer->load();
+	upscaleSurface->load();
 }
 
 void MY_Scene_Main::unload() {
+	upscaleSurface->unload();
+	effectsBuffer->unload();
 	frameBuffer->unload();
 	renderSurface->unload();
 	MY_Scene_Base::unload();

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class FrameBufferInterface;
 class MeshInterface;
 class NodeUI;
 class Peep;
@@ -20,10 +21,11 @@ class Timeout;
 /// frame, faster while posing and as the score grows, and when it runs out the ending for
 /// the score replaces this scene.
 ///
-/// Everything is drawn at 64 x 64 pixels into a frame buffer and shown through a render
-/// surface in the largest centred square of the window. The scene holds one reference on the
-/// surface, its shader and the frame buffer; the UI nodes belong to the UI layer and the
-/// timeouts to the scene's tree.
+/// Everything is drawn at 64 x 64 pixels into a frame buffer; the render surface puts the
+/// surface shader's effects on it, still at 64 x 64, and a plain surface shows the result in
+/// the largest centred square of the window. The scene holds one reference on each surface,
+/// shader and frame buffer; the UI nodes belong to the UI layer and the timeouts to the
+/// scene's tree.
 class MY_Scene_Main final : public MY_Scene_Base {
 public:
 	explicit MY_Scene_Main(Game* game);
@@ -45,6 +47,11 @@ public:
 	Shader* surfaceShader;
 	RenderSurface* renderSurface;
 	StandardFrameBuffer* frameBuffer;
+	/// The frame with the surface shader's effects, 64 x 64 like the frame.
+	FrameBufferInterface* effectsBuffer;
+	/// Scales the finished frame up into the window, pixel for pixel.
+	Shader* upscaleShader;
+	RenderSurface* upscaleSurface;
 	Timeout* peepTimeout;
 	Timeout* poseTimeout;
 	TextLabelControlled* scoreLabel;

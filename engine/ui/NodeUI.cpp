@@ -120,6 +120,49 @@ template <typename F> void forEachChildNode(const Transform* contents, F&& f) {
 	}
 }
 
+GLint glInteger(GLenum name) {
+	GLint value = 0;
+	glGetIntegerv(name, &value);
+	return value;
+}
+
+/// Without depth and stencil tests a draw changes colours only. (A draw left out also leaves
+/// the depth offsets of later draws a step nearer zero; their order stays.)
+bool onlyColoursAreWritten() {
+	return glIsEnabled(GL_DEPTH_TEST) == GL_FALSE && glIsEnabled(GL_STENCIL_TEST) == GL_FALSE;
+}
+
+/// A fully transparent fragment leaves colour and alpha as they were under the UI's blending:
+/// source alpha, one minus source alpha, added.
+bool transparentIsInvisible() {
+	return glIsEnabled(GL_BLEND) == GL_TRUE && glInteger(GL_BLEND_SRC_RGB) == GL_SRC_ALPHA &&
+	       glInteger(GL_BLEND_SRC_ALPHA) == GL_SRC_ALPHA && glInteger(GL_BLEND_DST_RGB) == GL_ONE_MINUS_SRC_ALPHA &&
+	       glInteger(GL_BLEND_DST_ALPHA) == GL_ONE_MINUS_SRC_ALPHA && glInteger(GL_BLEND_EQUATION_RGB) == GL_FUNC_ADD &&
+	       glInteger(GL_BLEND_EQUATION_ALPHA) == GL_FUNC_ADD;
+}
+
+/// The background's unit square flattened to a line by its transform (an empty padding box):
+/// it covers no pixel. Only while the square stays in its own plane, that is while nothing
+/// between it and that transform turns it.
+bool hasNoArea(Plane* background) {
+	const glm::vec3& scale = background->firstParent()->getScaleVector();
+	const glm::quat unturned(1.0f, 0.0f, 0.0f, 0.0f);
+	return (scale.x == 0.0f || scale.y == 0.0f) && background->childTransform->getOrientationQuat() == unturned &&
+	       background->meshTransform->getOrientationQuat() == unturned;
+}
+
+/// Hides the background for one draw of the node's tree, and shows it again afterwards.
+class BackgroundSkipped final {
+public:
+	explicit BackgroundSkipped(Plane* background) : background(background) { background->visible = false; }
+	~BackgroundSkipped() { background->visible = true; }
+	BackgroundSkipped(const BackgroundSkipped&) = delete;
+	BackgroundSkipped& operator=(const BackgroundSkipped&) = delete;
+
+private:
+	Plane* background;
+};
+
 } // namespace
 
 NodeUI::NodeUI(BulletWorld* world, bool startMouseEnabled)
@@ -699,7 +742,15 @@ void NodeUI::renderDirect(MatrixStack* matrixStack, RenderOptions* renderOptions
 	shared->tint->tintGreen = backgroundColour.g;
 	shared->tint->tintBlue = backgroundColour.b;
 	shared->alpha->alpha = backgroundColour.a;
-	childTransform->render(matrixStack, renderOptions);
+	// Most nodes of a UI are containers with a transparent or empty background; drawing such
+	// a background would only cost time.
+	if (background->visible && onlyColoursAreWritten() &&
+	    (hasNoArea(background) || (backgroundColour.a == 0.0f && transparentIsInvisible()))) {
+		const BackgroundSkipped skipped(background);
+		childTransform->render(matrixStack, renderOptions);
+	} else {
+		childTransform->render(matrixStack, renderOptions);
+	}
 	textureDirty = false;
 }
 

@@ -177,3 +177,42 @@ TEST_F(NodeUIRenderTest, ANodeBelowOnePixelKeepsItsLastTexture) {
 	EXPECT_EQ(tiny->renderedTexture, nullptr);
 	EXPECT_EQ(at(draw(), 0, 0), (Rgba{0, 0, 0, 0}));
 }
+
+TEST_F(NodeUIRenderTest, ABackgroundThatShowsNothingStillLeavesItsContentsDrawn) {
+	// A transparent background is left out only where blending would hide it anyway.
+	struct Case {
+		const char* what;
+		float alpha;
+		bool blending;
+		Rgba shown;
+	};
+	const Case cases[] = {
+	    {"transparent, blended", 0.0f, true, {0, 0, 0, 0}},
+	    {"transparent, not blended: its colour is written", 0.0f, false, {0, 0, 255, 0}},
+	    {"opaque", 1.0f, true, {0, 0, 255, 255}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		panel->setBackgroundColour(0, 0, 1, c.alpha);
+		if (c.blending) {
+			glEnable(GL_BLEND);
+		} else {
+			glDisable(GL_BLEND);
+		}
+		const Picture picture = draw();
+		EXPECT_EQ(at(picture, 130, 100), c.shown);
+		EXPECT_EQ(at(picture, 35, 45), (Rgba{255, 0, 0, 255})) << "the children are drawn";
+		EXPECT_TRUE(panel->background->visible);
+	}
+
+	// A padding box without height covers no pixel; the children still show.
+	panel->setPadding(0);
+	panel->setPixelHeight(0);
+	panel->setBackgroundColour(0, 0, 1, 1);
+	glEnable(GL_BLEND);
+	panel->invalidateLayout();
+	const Picture flat = draw();
+	EXPECT_EQ(at(flat, 30, 40), (Rgba{255, 0, 0, 255}));
+	EXPECT_EQ(at(flat, 129, 40), (Rgba{0, 0, 0, 0}));
+	EXPECT_TRUE(panel->background->visible);
+}
