@@ -17,14 +17,17 @@
 #include <GLFW/glfw3.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -32,13 +35,37 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int windowSide = 512;
 constexpr int measuredFrames = 1500;
+constexpr int rounds = 3;
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
 	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+/// CPU time of the whole process, the renderer's threads included: on a machine shared with
+/// other work it moves far less than the wall clock does.
+double processCpuSeconds() {
+	timespec now{};
+	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct Cost {
+	double framesPerSecond = 0.0;
+	double cpuMillisecondsPerFrame = 0.0;
+};
+
+Cost measure(const std::function<void(int)>& frame) {
+	const auto start = std::chrono::steady_clock::now();
+	const double cpuStart = processCpuSeconds();
+	for (int i = 0; i < measuredFrames; ++i) {
+		frame(i);
+	}
+	glFinish();
+	return {measuredFrames / secondsSince(start), (processCpuSeconds() - cpuStart) * 1000.0 / measuredFrames};
+}
+
 /// The engine and the game in a scratch folder that sees the project's assets.
-double engineFramesPerSecond() {
+Cost engineCost() {
 	const fs::path folder = fs::temp_directory_path() / ("frame_cost_" + std::to_string(::getpid()));
 	fs::create_directories(folder / "data");
 	fs::create_directory_symlink(fs::path(NIMBREL_SOURCE_DIR) / "assets", folder / "assets");
@@ -71,18 +98,13 @@ double engineFramesPerSecond() {
 	if (game->currentSceneKey != "main") {
 		throw std::runtime_error("the play scene did not start");
 	}
-	const auto start = std::chrono::steady_clock::now();
-	for (int i = 0; i < measuredFrames; ++i) {
-		game->performGameLoop();
-	}
-	glFinish();
-	const double rate = measuredFrames / secondsSince(start);
+	const Cost cost = measure([game](int) { game->performGameLoop(); });
 	delete game;
 	delete resources;
 	vesk::destruct();
 	fs::current_path(previous);
 	fs::remove_all(folder);
-	return rate;
+	return cost;
 }
 
 GLuint compile(GLenum type, const char* source) {
@@ -122,7 +144,7 @@ GLuint loadTexture(const std::string& name) {
 }
 
 /// The same picture drawn by hand: one quad, a texture per layer, a frame buffer.
-double minimalFramesPerSecond() {
+Cost minimalCost() {
 	if (!glfwInit()) {
 		throw std::runtime_error("GLFW could not start: no display?");
 	}
@@ -207,24 +229,38 @@ void main() { colour = vec4(mix(texture(picture, uv).rgb, vec3(1.0), whiteout), 
 	for (int i = 0; i < 300; ++i) {
 		drawFrame(i);
 	}
-	const auto start = std::chrono::steady_clock::now();
-	for (int i = 0; i < measuredFrames; ++i) {
-		drawFrame(i);
-	}
-	glFinish();
-	const double rate = measuredFrames / secondsSince(start);
+	const Cost cost = measure(drawFrame);
 	glfwDestroyWindow(window);
 	glfwTerminate();
-	return rate;
+	return cost;
 }
 } // namespace
 
 int main() {
 	try {
-		const double engine = engineFramesPerSecond();
-		const double minimal = minimalFramesPerSecond();
-		std::printf("frame_cost: play scene %.0f frames/s, minimal program %.0f frames/s, ratio %.2f (goal >= 0.80)\n",
-		            engine, minimal, engine / minimal);
+		// Alternating rounds, each program's best kept, so that a burst of other work on the
+		// machine does not decide the ratio.
+		Cost engine;
+		Cost minimal;
+		for (int round = 0; round < rounds; ++round) {
+			const Cost e = engineCost();
+			const Cost m = minimalCost();
+			std::printf("frame_cost: round %d: play scene %.0f frames/s (%.2f ms CPU a frame), minimal program %.0f "
+			            "frames/s (%.2f ms)\n",
+			            round + 1, e.framesPerSecond, e.cpuMillisecondsPerFrame, m.framesPerSecond,
+			            m.cpuMillisecondsPerFrame);
+			engine.framesPerSecond = std::max(engine.framesPerSecond, e.framesPerSecond);
+			minimal.framesPerSecond = std::max(minimal.framesPerSecond, m.framesPerSecond);
+			engine.cpuMillisecondsPerFrame = round == 0 ? e.cpuMillisecondsPerFrame
+			                                            : std::min(engine.cpuMillisecondsPerFrame, e.cpuMillisecondsPerFrame);
+			minimal.cpuMillisecondsPerFrame =
+			    round == 0 ? m.cpuMillisecondsPerFrame : std::min(minimal.cpuMillisecondsPerFrame, m.cpuMillisecondsPerFrame);
+		}
+		std::printf("frame_cost: best of %d: play scene %.0f frames/s, minimal program %.0f frames/s, ratio %.2f "
+		            "(goal >= 0.80); by CPU time a frame %.2f ms against %.2f ms, ratio %.2f\n",
+		            rounds, engine.framesPerSecond, minimal.framesPerSecond,
+		            engine.framesPerSecond / minimal.framesPerSecond, engine.cpuMillisecondsPerFrame,
+		            minimal.cpuMillisecondsPerFrame, minimal.cpuMillisecondsPerFrame / engine.cpuMillisecondsPerFrame);
 	} catch (const std::exception& failure) {
 		std::fprintf(stderr, "frame_cost: %s\n", failure.what());
 		return 1;
