@@ -29,14 +29,15 @@ void OpenAL_Buffer::decode(const std::string& filePath) {
 		          "); it plays as silence");
 		return;
 	}
-	// The upload size is a byte count in an int, so that bounds what a buffer can hold.
-	const sf_count_t total = info.frames * info.channels;
-	if (info.channels < 1 || total < 0 || total > std::numeric_limits<ALsizei>::max() / 2) {
+	// The upload size is a byte count in an int, so that bounds what a buffer can hold. A file
+	// cut short can report the largest count there is, so check the frames before multiplying.
+	constexpr sf_count_t mostSamples = std::numeric_limits<ALsizei>::max() / 2;
+	if (info.channels < 1 || info.frames < 0 || info.frames > mostSamples / info.channels) {
 		sf_close(file);
 		Log::warn("Audio file \"" + filePath + "\" could not be decoded (unsupported length); it plays as silence");
 		return;
 	}
-	sampleCount = static_cast<int>(total);
+	sampleCount = static_cast<int>(info.frames * info.channels);
 	sampleRate = info.samplerate;
 	samples.assign(sampleCount, 0);
 	// libsndfile converts any encoding to interleaved 16-bit; a short read leaves silence.

@@ -25,7 +25,13 @@ bool parseJson(const std::string& text, Json::Value& root, std::string& errors) 
 	Json::CharReaderBuilder builder;
 	builder["allowComments"] = true;
 	std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-	return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+	// The reader throws, rather than reports, when nesting goes past its depth limit.
+	try {
+		return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+	} catch (const Json::Exception& e) {
+		errors = e.what();
+		return false;
+	}
 }
 
 /// A default asset of the expected class made from its JSON text; the type's factory puts

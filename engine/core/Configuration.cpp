@@ -16,7 +16,13 @@ constexpr const char* defaultCategories[] = {"other", "sfx", "music", "voice", "
 bool parseJson(const std::string& text, Json::Value& root, std::string& errors) {
 	Json::CharReaderBuilder builder;
 	std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-	return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+	// The reader throws, rather than reports, when nesting goes past its depth limit.
+	try {
+		return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+	} catch (const Json::Exception& e) {
+		errors = e.what();
+		return false;
+	}
 }
 }
 
@@ -64,6 +70,13 @@ void Configuration::load(const std::string& path) {
 		}
 	} catch (const Json::Exception& e) {
 		Log::error(e.what());
+		return;
+	}
+
+	// The frame period is 1 / fps: at 0 or below the loop would never draw again, and so
+	// never see the window's close flag.
+	if (!(fps > 0.0)) {
+		Log::error("\"fps\" in \"" + path + "\" must be a number above 0");
 		return;
 	}
 

@@ -25,7 +25,8 @@ public:
 	std::map<std::string, float> gain;
 
 	/// Fills the record from the file, writing a default file first when there is none.
-	/// A file that is not a JSON object stops the program with "JSON parse failed: ...".
+	/// A file that is not a JSON object stops the program with "JSON parse failed: ..."; an
+	/// "fps" of 0 or below (null included) stops it too, since it gives no frame period.
 	void load(const std::string& path);
 	void save(const std::string& path) const;
 };

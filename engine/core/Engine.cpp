@@ -170,7 +170,10 @@ GLFWwindow* initWindow() {
 		fullscreen = true;
 	}
 
-	GLFWwindow* created = glfwCreateWindow(width, height, title.c_str(), fullscreen ? monitor : nullptr, nullptr);
+	// GLFW reports a zero size as an error but asserts on a negative one, ending the process.
+	GLFWwindow* created = width < 0 || height < 0 ? nullptr
+	                                              : glfwCreateWindow(width, height, title.c_str(),
+	                                                                 fullscreen ? monitor : nullptr, nullptr);
 	if (created == nullptr) {
 		glfwTerminate();
 		Log::error("some sort of window error?");

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -94,7 +95,11 @@ float randomFloat(float min, float max) {
 }
 
 int randomInt(int min, int max) {
-	return min + static_cast<int>(draw() % (max - min + 1));
+	// The ends may come in either order; the span is counted in 64 bits, so neither an empty
+	// nor the whole int range divides by zero or overflows.
+	const long long low = std::min(min, max);
+	const long long span = static_cast<long long>(std::max(min, max)) - low + 1;
+	return static_cast<int>(low + draw() % span);
 }
 
 int randomCallCount() {

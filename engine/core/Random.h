@@ -8,7 +8,8 @@ namespace vesk {
 void seedRandom(int seed);
 /// min + (max - min) * r / 2^30, in [min, max).
 float randomFloat(float min, float max);
-/// min + r mod (max - min + 1); both ends inclusive.
+/// min + r mod (max - min + 1); both ends inclusive. Ends given the wrong way round are
+/// taken in order, so randomInt(5, 2) lies in [2, 5].
 int randomInt(int min, int max);
 /// Draws since the last seeding.
 int randomCallCount();

@@ -20,8 +20,14 @@ TextureSampler* TextureSampler::fromDefinition(const std::string& definitionPath
 	Json::CharReaderBuilder builder;
 	const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
 	std::string errors;
-	if (!reader->parse(definitionText.data(), definitionText.data() + definitionText.size(), &root, &errors) ||
-	    !root.isObject()) {
+	bool parsed = false;
+	// The reader throws, rather than reports, when nesting goes past its depth limit.
+	try {
+		parsed = reader->parse(definitionText.data(), definitionText.data() + definitionText.size(), &root, &errors);
+	} catch (const Json::Exception&) {
+		parsed = false;
+	}
+	if (!parsed || !root.isObject()) {
 		return nullptr;
 	}
 	float values[4] = {0.0f, 0.0f, 256.0f, 256.0f};

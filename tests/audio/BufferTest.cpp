@@ -11,6 +11,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 namespace {
@@ -75,7 +76,12 @@ TEST(OpenAL_Buffer, AFileThatCannotBeDecodedWarnsAndGivesAnEmptyBuffer) {
 	dir.write("text.wav", "this is not a sound");
 	dir.write("empty.ogg", "");
 	dir.write("folder/keep", "");
-	for (const char* path : {"missing.wav", "text.wav", "empty.ogg", "folder"}) {
+	// Cut off after its headers, an Ogg file reports the largest frame count there is.
+	std::ifstream whole(std::string(NIMBREL_SOURCE_DIR) + "/assets/audio/BGM2.ogg", std::ios::binary);
+	std::string head(20000, '\0');
+	whole.read(head.data(), static_cast<std::streamsize>(head.size()));
+	dir.write("cut.ogg", head);
+	for (const char* path : {"missing.wav", "text.wav", "empty.ogg", "folder", "cut.ogg"}) {
 		SCOPED_TRACE(path);
 		LogCapture log;
 		OpenAL_Buffer buffer(path);

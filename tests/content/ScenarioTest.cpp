@@ -134,8 +134,10 @@ TEST_F(ScenarioTest, CommentsAndAMissingListAreFineBadFilesStop) {
 		const char* text;
 		std::string message;
 	};
+	const std::string tooDeep = std::string(5000, '[') + std::string(5000, ']');
 	const Broken broken[] = {
 	    {"not JSON", "{\"assets\": [", "JSON parse failed: "},
+	    {"nested past the reader's limit", tooDeep.c_str(), "JSON parse failed: Exceeded stackLimit"},
 	    {"not an object", "[1, 2]", "JSON parse failed: the scenario must be a JSON object"},
 	    {"assets not a list", R"({"assets": {"a": {"type": "font"}}})",
 	     "JSON parse failed: \"assets\" must be an array"},

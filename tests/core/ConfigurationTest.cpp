@@ -94,9 +94,9 @@ TEST_F(ConfigurationTest, GainTableKeepsTheFiveCategoriesAndAddsNewOnes) {
 }
 
 TEST_F(ConfigurationTest, NullMembersReadAsFalseZeroOrEmpty) {
-	dir.write(path, R"({"fps": null, "title": null, "fullscreen": null, "resolution": null})");
+	dir.write(path, R"({"rngSeed": null, "title": null, "fullscreen": null, "resolution": null})");
 	config.load(path);
-	EXPECT_EQ(config.fps, 0.0);
+	EXPECT_EQ(config.rngSeed, 0);
 	EXPECT_EQ(config.title, "");
 	EXPECT_FALSE(config.fullscreen);
 	EXPECT_EQ(config.resolution.x, 0);
@@ -119,6 +119,7 @@ TEST_F(ConfigurationTest, HalfAResolutionIsKeptAsGiven) {
 }
 
 TEST_F(ConfigurationTest, UnreadableContentStopsAndLeavesTheFileAlone) {
+	const std::string fpsMessage = "\"fps\" in \"data/config.json\" must be a number above 0";
 	struct Case {
 		const char* name;
 		std::string content;
@@ -130,8 +131,16 @@ TEST_F(ConfigurationTest, UnreadableContentStopsAndLeavesTheFileAlone) {
 	    {"array", "[1, 2, 3]", "JSON parse failed: "},
 	    {"bare number", "7", "JSON parse failed: "},
 	    {"truncated", "{\"fps\": 60,", "JSON parse failed: "},
+	    {"nested past the reader's limit", std::string(5000, '[') + std::string(5000, ']'),
+	     "JSON parse failed: Exceeded stackLimit"},
 	    {"string for an int", R"({"rngSeed": "seven"})", ""},
 	    {"gain not an object", R"({"gain": 3})", ""},
+	    {"number beyond int", R"({"monitor": 1e12})", "double out of Int range"},
+	    {"object for a flag", R"({"fullscreen": {"on": true}})", "Value is not convertible to bool."},
+	    // A frame rate that gives no usable period would leave a window that never closes.
+	    {"fps of 0", R"({"fps": 0})", fpsMessage},
+	    {"negative fps", R"({"fps": -30})", fpsMessage},
+	    {"null fps", R"({"fps": null})", fpsMessage},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 using namespace vesk;
@@ -59,6 +60,34 @@ TEST(Random, RangesHoldBothEndsForIntsAndAreHalfOpenForFloats) {
 	EXPECT_TRUE(sawLow);
 	EXPECT_TRUE(sawHigh);
 	EXPECT_EQ(randomInt(4, 4), 4);
+}
+
+TEST(Random, ReversedAndExtremeIntRangesStayInsideTheirEnds) {
+	LogCapture log;
+	struct Case {
+		int min, max, low, high;
+	};
+	const Case cases[] = {
+	    {5, 4, 4, 5},
+	    {5, 2, 2, 5},
+	    {INT_MIN, INT_MAX, INT_MIN, INT_MAX},
+	    {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max));
+		seedRandom(7);
+		for (int i = 0; i < 50; ++i) {
+			const int value = randomInt(c.min, c.max);
+			ASSERT_GE(value, c.low);
+			ASSERT_LE(value, c.high);
+		}
+		EXPECT_EQ(randomCallCount(), 50) << "one draw per call, as for any range";
+	}
+	// A reversed pair draws what the ordered pair draws.
+	seedRandom(11);
+	const int reversed = randomInt(9, 3);
+	seedRandom(11);
+	EXPECT_EQ(reversed, randomInt(3, 9));
 }
 
 TEST(Random, SeedingResetsTheDrawCount) {

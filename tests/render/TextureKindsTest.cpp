@@ -344,8 +344,10 @@ TEST(TextureSamplerDefinition, ReadsTheDefinitionAndItsDefaults) {
 
 TEST(TextureSamplerDefinition, TextThatDoesNotParseGivesNoSampler) {
 	LogCapture log;
-	for (const char* text : {"", "{", "[1, 2]", "3", R"({"u": "left"})", R"({"t": 4})"}) {
-		SCOPED_TRACE(text);
+	const std::string tooDeep = std::string(5000, '[') + std::string(5000, ']');
+	for (const std::string& text : {std::string(), std::string("{"), std::string("[1, 2]"), std::string("3"),
+	                                std::string(R"({"u": "left"})"), std::string(R"({"t": 4})"), tooDeep}) {
+		SCOPED_TRACE(text.substr(0, 20));
 		EXPECT_EQ(TextureSampler::fromDefinition("assets/textures/x.def", text), nullptr);
 	}
 	EXPECT_TRUE(log.messages.empty());
