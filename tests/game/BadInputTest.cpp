@@ -228,7 +228,7 @@ TEST_F(BadInput, Pictures) {
 	runCases({
 	    {"not a picture", [](auto& d) { d.write("assets/textures/bg.png", "just some text"); }, {bg}, End::Stops},
 	    {"huge declared size", [](auto& d) { d.write("assets/textures/bg.png", pngHeader(100000, 100000)); },
-	     {bg + "too large"}, End::Stops},
+	     {bg + "the image is larger than 8192 pixels on a side"}, End::Stops},
 	    {"nine-sliced, not a picture",
 	     [](auto& d) {
 		     d.write("assets/textures/panel.png", "not a picture");
