@@ -8,11 +8,11 @@
 #include "content/Option.h"
 #include "content/Scenario.h"
 #include "core/Event.h"
+#include "core/JsonText.h"
 #include "core/Log.h"
 
 #include <json/json.h>
 
-#include <memory>
 
 namespace {
 Scenario* scenario = nullptr;
@@ -34,13 +34,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-	Json::CharReaderBuilder builder;
-	builder["allowComments"] = true;
-	const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+	// Read as the scenario reads the files they come in.
 	Json::Value json;
 	std::string errors;
-	const char* text = reinterpret_cast<const char*>(data);
-	if (!reader->parse(text, text + size, &json, &errors)) {
+	if (!vesk::parseJson(std::string(reinterpret_cast<const char*>(data), size), json, errors, true)) {
 		return 0;
 	}
 	try {

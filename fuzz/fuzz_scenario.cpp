@@ -4,6 +4,7 @@
 
 #include "content/JsonMembers.h"
 #include "content/Scenario.h"
+#include "core/JsonText.h"
 #include "core/Log.h"
 #include "render/ObjLoader.h"
 #include "render/TriMesh.h"
@@ -11,7 +12,6 @@
 #include <json/json.h>
 
 #include <filesystem>
-#include <memory>
 
 namespace {
 /// A mesh asset whose OBJ file the reader rejects ends the process by design, which a fuzzer
@@ -51,13 +51,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-	Json::CharReaderBuilder builder;
-	builder["allowComments"] = true;
-	const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
 	Json::Value root;
 	std::string errors;
-	const char* text = reinterpret_cast<const char*>(data);
-	if (reader->parse(text, text + size, &root, &errors) && !meshesReadable(root)) {
+	if (vesk::parseJson(std::string(reinterpret_cast<const char*>(data), size), root, errors, true) &&
+	    !meshesReadable(root)) {
 		return -1;
 	}
 	const std::string path = fuzzing::writeInput("data/scenario.json", data, size);

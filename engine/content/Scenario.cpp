@@ -9,6 +9,7 @@
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "core/Files.h"
+#include "core/JsonText.h"
 #include "core/Log.h"
 
 #include <json/json.h>
@@ -21,17 +22,9 @@ AssetMesh* Scenario::defaultMesh = nullptr;
 std::vector<Asset*> Scenario::defaultAssets;
 
 namespace {
+/// Content files may carry comments.
 bool parseJson(const std::string& text, Json::Value& root, std::string& errors) {
-	Json::CharReaderBuilder builder;
-	builder["allowComments"] = true;
-	std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-	// The reader throws, rather than reports, when nesting goes past its depth limit.
-	try {
-		return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-	} catch (const Json::Exception& e) {
-		errors = e.what();
-		return false;
-	}
+	return vesk::parseJson(text, root, errors, true);
 }
 
 /// A default asset of the expected class made from its JSON text; the type's factory puts

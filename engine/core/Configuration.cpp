@@ -1,6 +1,7 @@
 #include "core/Configuration.h"
 
 #include "core/Files.h"
+#include "core/JsonText.h"
 #include "core/Log.h"
 
 #include <json/json.h>
@@ -12,19 +13,7 @@
 
 namespace {
 constexpr const char* defaultCategories[] = {"other", "sfx", "music", "voice", "master"};
-
-bool parseJson(const std::string& text, Json::Value& root, std::string& errors) {
-	Json::CharReaderBuilder builder;
-	std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-	// The reader throws, rather than reports, when nesting goes past its depth limit.
-	try {
-		return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-	} catch (const Json::Exception& e) {
-		errors = e.what();
-		return false;
-	}
-}
-}
+} // namespace
 
 void Configuration::load(const std::string& path) {
 	if (!vesk::fileExists(path)) {
@@ -38,7 +27,7 @@ void Configuration::load(const std::string& path) {
 	const std::string text = vesk::readFile(path);
 	Json::Value root;
 	std::string errors;
-	if (!parseJson(text, root, errors)) {
+	if (!vesk::parseJson(text, root, errors)) {
 		Log::error("JSON parse failed: " + errors);
 		return;
 	}

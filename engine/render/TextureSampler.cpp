@@ -1,5 +1,6 @@
 #include "render/TextureSampler.h"
 
+#include "core/JsonText.h"
 #include "render/Texture.h"
 
 #include <json/json.h>
@@ -17,16 +18,8 @@ TextureSampler::~TextureSampler() {
 
 TextureSampler* TextureSampler::fromDefinition(const std::string& definitionPath, const std::string& definitionText) {
 	Json::Value root;
-	Json::CharReaderBuilder builder;
-	const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
 	std::string errors;
-	bool parsed = false;
-	// The reader throws, rather than reports, when nesting goes past its depth limit.
-	try {
-		parsed = reader->parse(definitionText.data(), definitionText.data() + definitionText.size(), &root, &errors);
-	} catch (const Json::Exception&) {
-		parsed = false;
-	}
+	const bool parsed = vesk::parseJson(definitionText, root, errors);
 	if (!parsed || !root.isObject()) {
 		return nullptr;
 	}
