@@ -293,6 +293,11 @@ int main(int argc, char** argv) {
 				}
 				++driftedRounds;
 			}
+			if (r % 10 == 0) {
+				std::printf("soak: round %d of %d, %d toggles, counts %s, resident %ld KiB\n", r, rounds, soak.toggles,
+				            driftedRounds == 0 ? "held" : "OFF", residentKiB());
+				std::fflush(stdout);
+			}
 		}
 		const LiveCounts end = vesk::liveCounts();
 		const long rssEnd = residentKiB();
