@@ -3,8 +3,9 @@
 // full-screen toggles (F11) spread over the rounds in all three scenes. After every round the
 // live counts of the engine's counted objects must be back at their starting values, after
 // shutdown all of them must be 0, and resident memory may grow by less than 1 MiB over the
-// soak (not judged under AddressSanitizer, whose quarantine holds freed memory on purpose;
-// there the leak check at exit is the judge). Prints the figures; exits with 1 if one fails.
+// soak, read once the allocator has returned its free pages (not judged under
+// AddressSanitizer, whose quarantine holds freed memory on purpose; there the leak check at
+// exit is the judge). Prints the figures; exits with 1 if one fails.
 //
 // Frames advance by exactly 1/60 s through the clock seam, and each is made as fast as the
 // machine allows. A round: the menu's half-second guard, a click to play, ten seconds of play
@@ -41,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -71,6 +73,14 @@ long residentKiB() {
 	long resident = 0;
 	statm >> pages >> resident;
 	return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+/// Resident memory once the allocator has given its free pages back to the system: what the
+/// program still uses, without the freed memory the allocator keeps for later (which comes
+/// and goes with the size of the last large frees).
+long trimmedResidentKiB() {
+	::malloc_trim(0);
+	return residentKiB();
 }
 
 enum class Place { Menu, Play, Ending };
@@ -279,7 +289,8 @@ int main(int argc, char** argv) {
 		Soak::fillScoreGlyphs();
 		soak.toggles = 0;
 		const LiveCounts start = vesk::liveCounts();
-		const long rssStart = residentKiB();
+		const long rawStart = residentKiB();
+		const long rssStart = trimmedResidentKiB();
 
 		int driftedRounds = 0;
 		LiveCounts firstDrift;
@@ -300,7 +311,8 @@ int main(int argc, char** argv) {
 			}
 		}
 		const LiveCounts end = vesk::liveCounts();
-		const long rssEnd = residentKiB();
+		const long rawEnd = residentKiB();
+		const long rssEnd = trimmedResidentKiB();
 		soak.shutDown();
 		const LiveCounts afterShutdown = vesk::liveCounts();
 		const double seconds =
@@ -323,10 +335,12 @@ int main(int argc, char** argv) {
 		std::printf("  every round back to the start: %s (%d of %d rounds off)\n", countsHeld ? "yes" : "NO",
 		            driftedRounds, rounds);
 		std::printf("  all zero after shutdown: %s\n", allReleased ? "yes" : "NO");
-		std::printf("resident memory (after the warm-up round): start %ld KiB, end %ld KiB, growth %ld KiB "
-		            "(limit %ld KiB%s)\n",
+		std::printf("resident memory (after the warm-up round, free heap pages returned first): start %ld KiB, "
+		            "end %ld KiB, growth %ld KiB (limit %ld KiB%s)\n",
 		            rssStart, rssEnd, growth, rssLimitKiB,
 		            underAddressSanitizer ? ", not judged under AddressSanitizer" : "");
+		std::printf("resident memory as found: start %ld KiB, end %ld KiB, growth %ld KiB\n", rawStart, rawEnd,
+		            rawEnd - rawStart);
 		std::printf("warnings and errors logged: %zu\n", soak.warnings.size());
 		for (std::size_t i = 0; i < soak.warnings.size() && i < 5; ++i) {
 			std::printf("  %s\n", soak.warnings[i].c_str());
