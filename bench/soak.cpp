@@ -347,6 +347,8 @@ int main(int argc, char** argv) {
 		}
 		const bool passed = countsHeld && allReleased && rssHeld;
 		std::printf("soak: %s\n", passed ? "PASS" : "FAIL");
+		// A leak found at exit ends the process before the streams would be flushed.
+		std::fflush(stdout);
 		return passed ? 0 : 1;
 	} catch (const std::exception& failure) {
 		std::fprintf(stderr, "soak: %s\n", failure.what());
