@@ -113,6 +113,8 @@ void MY_Scene_Base::render(MatrixStack* matrixStack, RenderOptions* renderOption
 }
 
 void MY_Scene_Base::load() {
+	baseShader->load();
+	textShader->load();
 	Scene::load();
 	uiLayer->load();
 }
@@ -120,6 +122,10 @@ void MY_Scene_Base::load() {
 void MY_Scene_Base::unload() {
 	uiLayer->unload();
 	Scene::unload();
+	// A scene without labels never draws with them, so nothing in its tree unloads them; a
+	// program kept past a context change would later delete whatever reuses its name.
+	textShader->unload();
+	baseShader->unload();
 }
 
 NodeUI* MY_Scene_Base::addCentredPicture(const std::string& textureId) {

@@ -17,8 +17,9 @@ class UILayer;
 /// a keyboard joystick; and the keys every scene answers: Escape (back to the menu, keeping
 /// the scene left), F11 (full screen), 1 (next camera) and 2 (debug drawing).
 ///
-/// The scene holds one reference on each shader and owns the UI layer and the joystick; the
-/// camera hangs in the scene's tree; the font belongs to the scenario.
+/// The scene holds one reference on each shader, and loads and unloads them with itself; it
+/// owns the UI layer and the joystick; the camera hangs in the scene's tree; the font belongs
+/// to the scenario.
 class MY_Scene_Base : public Scene {
 public:
 	explicit MY_Scene_Base(Game* game);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/NodeOpenAL.h"
+#include "core/LiveCounts.h"
 #include "core/NodeResource.h"
 
 #include <AL/al.h>
@@ -31,4 +32,6 @@ public:
 
 private:
 	void decode(const std::string& filePath);
+
+	LiveCounter<&LiveCounts::audioBuffers> liveCounter;
 };

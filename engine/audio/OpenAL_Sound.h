@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/NodeOpenAL.h"
+#include "core/LiveCounts.h"
 #include "core/NodeChild.h"
 #include "core/NodeResource.h"
 #include "core/NodeUpdatable.h"
@@ -41,4 +42,7 @@ public:
 
 protected:
 	bool playingOrPaused() const;
+
+private:
+	LiveCounter<&LiveCounts::sounds> liveCounter;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/NodeOpenAL.h"
+#include "core/LiveCounts.h"
 #include "core/NodeResource.h"
 #include "core/NodeUpdatable.h"
 
@@ -29,4 +30,7 @@ public:
 	bool looping = false;
 	/// Cached: set by the sound operations, refreshed by `update`.
 	ALenum state = AL_STOPPED;
+
+private:
+	LiveCounter<&LiveCounts::audioSources> liveCounter;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LiveCounts.h"
 #include "core/NodeResource.h"
 #include "render/FrameBufferChannel.h"
 
@@ -43,4 +44,7 @@ public:
 	/// Filters of texture channels, applied when they are created.
 	GLenum scaleModeMag = GL_LINEAR;
 	GLenum scaleModeMin = GL_LINEAR;
+
+private:
+	LiveCounter<&LiveCounts::frameBuffers> liveCounter;
 };

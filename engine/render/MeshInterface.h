@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LiveCounts.h"
 #include "core/NodeChild.h"
 #include "core/NodeRenderable.h"
 #include "core/NodeResource.h"
@@ -72,4 +73,6 @@ protected:
 private:
 	/// Number of indices in the index buffer (quads are uploaded as triangles).
 	GLsizei uploadedIndexCount = 0;
+
+	LiveCounter<&LiveCounts::meshes> liveCounter;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LiveCounts.h"
 #include "core/NodeResource.h"
 
 #include <GL/glew.h>
@@ -83,4 +84,6 @@ public:
 
 private:
 	void resetLocations();
+
+	LiveCounter<&LiveCounts::shaders> liveCounter;
 };

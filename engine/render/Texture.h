@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LiveCounts.h"
 #include "core/NodeResource.h"
 
 #include <GL/glew.h>
@@ -66,4 +67,6 @@ public:
 private:
 	/// Uploads with the pixel rows packed, whatever the row length, and builds mipmaps.
 	void upload(bool allocate);
+
+	LiveCounter<&LiveCounts::textures> liveCounter;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LiveCounts.h"
 #include "core/NodeResource.h"
 
 #include <map>
@@ -60,4 +61,6 @@ public:
 private:
 	/// The pixel height or point size for FreeType, from `size` and `sizeUnit`.
 	void selectSize();
+
+	LiveCounter<&LiveCounts::fonts> liveCounter;
 };
