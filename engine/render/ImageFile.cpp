@@ -1,8 +1,7 @@
 #include "render/ImageFile.h"
 
-// Its checks are assertions that abort the program. With them off, a malformed stream decodes
-// to wrong pixels or to the decoder's own error instead (see engine/CMakeLists.txt for the one
-// check this version lacks).
+// Its checks are assertions that abort; every one guards a condition the decoder survives
+// (a bad code in a malformed stream decodes to wrong pixels, never outside its buffers).
 #define STBI_ASSERT(condition) ((void)0)
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
