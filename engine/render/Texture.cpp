@@ -1,9 +1,9 @@
 #include "render/Texture.h"
 
 #include "core/Log.h"
-#include "render/ImageFile.h"
 #include "render/TgaWriter.h"
 
+#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -71,22 +71,22 @@ void Texture::loadImageData() {
 	int decodedChannels = 0;
 	// The header is read first: a few bytes can declare a picture of gigabytes, which the
 	// decoder would allocate and fill before anything could refuse it.
-	if (imagefile::readSize(src, decodedWidth, decodedHeight, decodedChannels) &&
+	if (stbi_info(src.c_str(), &decodedWidth, &decodedHeight, &decodedChannels) != 0 &&
 	    (decodedWidth > maxImageSide || decodedHeight > maxImageSide)) {
 		Log::error("Texture \"" + src + "\" could not be decoded: the image is larger than " +
 		           std::to_string(maxImageSide) + " pixels on a side");
 		return;
 	}
-	unsigned char* pixels = imagefile::decode(src, decodedWidth, decodedHeight, decodedChannels);
+	unsigned char* pixels = stbi_load(src.c_str(), &decodedWidth, &decodedHeight, &decodedChannels, 0);
 	if (pixels == nullptr) {
-		const char* reason = imagefile::failureReason();
+		const char* reason = stbi_failure_reason();
 		Log::error("Texture \"" + src + "\" could not be decoded: " + (reason != nullptr ? reason : "unknown reason"));
 		return;
 	}
 	// The decoder accepts some headers that declare no rows or columns; such an image has no
 	// pixels to scan or upload.
 	if (decodedWidth <= 0 || decodedHeight <= 0 || decodedWidth > maxImageSide || decodedHeight > maxImageSide) {
-		imagefile::release(pixels);
+		stbi_image_free(pixels);
 		Log::error("Texture \"" + src + "\" could not be decoded: the image has no pixels or is too large");
 		return;
 	}
@@ -100,7 +100,7 @@ void Texture::loadImageData() {
 }
 
 void Texture::unloadImageData() {
-	imagefile::release(data);
+	stbi_image_free(data);
 	data = nullptr;
 }
 
