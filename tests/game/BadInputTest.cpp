@@ -227,7 +227,10 @@ TEST_F(BadInput, Pictures) {
 	const std::string bg = "Texture \"assets/textures/bg.png\" could not be decoded: ";
 	runCases({
 	    {"not a picture", [](auto& d) { d.write("assets/textures/bg.png", "just some text"); }, {bg}, End::Stops},
+	    // Past the decoder's own limit, so its header check already refuses it.
 	    {"huge declared size", [](auto& d) { d.write("assets/textures/bg.png", pngHeader(100000, 100000)); },
+	     {bg + "too large"}, End::Stops},
+	    {"wider than the engine takes", [](auto& d) { d.write("assets/textures/bg.png", pngHeader(8193, 1)); },
 	     {bg + "the image is larger than 8192 pixels on a side"}, End::Stops},
 	    {"nine-sliced, not a picture",
 	     [](auto& d) {
