@@ -21,7 +21,7 @@
 #include "render/ComponentShaderBase.h"
 #include "render/Light.h"
 #include "render/MeshEntity.h"
-#include "render/MousePerspectiveCamera.h"
+#include "render/MouseProjectionCamera.h"
 #include "render/ObjLoader.h"
 #include "render/ShaderComponents.h"
 #include "render/Texture.h"

@@ -11,7 +11,7 @@
 #include "physics/BulletDebugDrawer.h"
 #include "render/ComponentShaderBase.h"
 #include "render/ComponentShaderText.h"
-#include "render/MousePerspectiveCamera.h"
+#include "render/MouseProjectionCamera.h"
 #include "render/ShaderComponents.h"
 #include "render/MeshInterface.h"
 #include "render/Plane.h"

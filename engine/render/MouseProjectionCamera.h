@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/PerspectiveCamera.h"
+#include "render/ProjectionCamera.h"
 
 class CameraController;
 

@@ -1,4 +1,4 @@
-#include "render/PerspectiveCamera.h"
+#include "render/ProjectionCamera.h"
 
 #include "core/Clock.h"
 #include "core/Transform.h"

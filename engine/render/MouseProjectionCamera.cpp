@@ -1,4 +1,4 @@
-#include "render/MousePerspectiveCamera.h"
+#include "render/MouseProjectionCamera.h"
 
 #include "core/Transform.h"
 #include "render/CameraController.h"
