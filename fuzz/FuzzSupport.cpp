@@ -2,6 +2,7 @@
 
 #include "audio/OpenALDevice.h"
 #include "core/Engine.h"
+#include "core/JsonText.h"
 #include "core/Log.h"
 
 #include <GL/glew.h>
@@ -83,6 +84,11 @@ void openFreeType() {
 		std::fputs("FreeType could not start\n", stderr);
 		std::abort();
 	}
+}
+
+bool readJson(const std::uint8_t* data, std::size_t size, Json::Value& json) {
+	std::string errors;
+	return vesk::parseJson(std::string(reinterpret_cast<const char*>(data), size), json, errors, true);
 }
 
 std::string writeInput(const std::string& name, const std::uint8_t* data, std::size_t size) {

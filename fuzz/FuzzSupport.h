@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+namespace Json {
+class Value;
+}
+
 /// What every fuzz target shares. A target is one `LLVMFuzzerTestOneInput`; these helpers
 /// give it a quiet engine whose errors arrive as `EngineStop` (the stop the real program
 /// turns into exit status 1, so a stop is an accepted outcome), and a scratch working folder
@@ -22,6 +26,9 @@ void openGl();
 
 /// Starts FreeType for the font target.
 void openFreeType();
+
+/// Reads the input as JSON the way content files are read; false when it is not JSON.
+bool readJson(const std::uint8_t* data, std::size_t size, Json::Value& json);
 
 /// Writes the input to `name` in the scratch folder and returns the path to read it from.
 std::string writeInput(const std::string& name, const std::uint8_t* data, std::size_t size);

@@ -8,7 +8,6 @@
 #include "content/Option.h"
 #include "content/Scenario.h"
 #include "core/Event.h"
-#include "core/JsonText.h"
 #include "core/Log.h"
 
 #include <json/json.h>
@@ -34,10 +33,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-	// Read as the scenario reads the files they come in.
 	Json::Value json;
-	std::string errors;
-	if (!vesk::parseJson(std::string(reinterpret_cast<const char*>(data), size), json, errors, true)) {
+	if (!fuzzing::readJson(data, size, json)) {
 		return 0;
 	}
 	try {

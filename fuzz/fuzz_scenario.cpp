@@ -4,7 +4,6 @@
 
 #include "content/JsonMembers.h"
 #include "content/Scenario.h"
-#include "core/JsonText.h"
 #include "core/Log.h"
 #include "render/ObjLoader.h"
 #include "render/TriMesh.h"
@@ -52,9 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
 	Json::Value root;
-	std::string errors;
-	if (vesk::parseJson(std::string(reinterpret_cast<const char*>(data), size), root, errors, true) &&
-	    !meshesReadable(root)) {
+	if (fuzzing::readJson(data, size, root) && !meshesReadable(root)) {
 		return -1;
 	}
 	const std::string path = fuzzing::writeInput("data/scenario.json", data, size);
