@@ -48,10 +48,7 @@ protected:
 		game = new MY_Game();
 		game->printFps = false;
 		game->init();
-		// The test is the player and its input goes straight to the listeners: other test
-		// programs' windows on the same display must not take focus away and freeze the game.
-		glfwSetWindowFocusCallback(vesk::window, nullptr);
-		vesk::regainFocus(vesk::window);
+		keepFocus();
 		frame();
 	}
 
@@ -101,7 +98,15 @@ protected:
 		keyboard().keyDownListener(key);
 		frame();
 		keyboard().keyUpListener(key);
+		// F11 has made a new window by now, which listens to focus changes again.
+		keepFocus();
 		frame();
+	}
+	/// The test is the player and its input goes straight to the listeners: other test
+	/// programs' windows on the same display must not take focus away and freeze the game.
+	static void keepFocus() {
+		glfwSetWindowFocusCallback(vesk::window, nullptr);
+		vesk::regainFocus(vesk::window);
 	}
 
 	/// From the menu (after its half-second guard) into a new game with input enabled.
