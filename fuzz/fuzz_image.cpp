@@ -15,11 +15,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-	// JPEG streams are left out: the packaged decoder aborts on some malformed ones inside its
-	// own Huffman decoder (see fuzz/known-faults/README.md), which is not the engine's to fix.
-	if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) {
-		return -1;
-	}
 	const std::string path = fuzzing::writeInput("data/image", data, size);
 	try {
 		Texture texture(path, false, false, true);

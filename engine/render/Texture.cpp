@@ -1,6 +1,7 @@
 #include "render/Texture.h"
 
 #include "core/Log.h"
+#include "render/JpegTables.h"
 #include "render/TgaWriter.h"
 
 #include <stb/stb_image.h>
@@ -69,6 +70,12 @@ void Texture::loadImageData() {
 	int decodedWidth = 0;
 	int decodedHeight = 0;
 	int decodedChannels = 0;
+	// Some broken JPEG streams make the decoder, even its header reader, read or write outside
+	// its tables (see JpegTables.h).
+	if (const std::string fault = vesk::jpegTableFaultInFile(src); !fault.empty()) {
+		Log::error("Texture \"" + src + "\" could not be decoded: " + fault);
+		return;
+	}
 	// The header is read first: a few bytes can declare a picture of gigabytes, which the
 	// decoder would allocate and fill before anything could refuse it.
 	if (stbi_info(src.c_str(), &decodedWidth, &decodedHeight, &decodedChannels) != 0 &&

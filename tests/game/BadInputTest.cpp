@@ -9,6 +9,7 @@
 #include "render/Shader.h"
 
 #include "support/ChildProcess.h"
+#include "support/JpegStreams.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
 
@@ -232,6 +233,9 @@ TEST_F(BadInput, Pictures) {
 	     {bg + "too large"}, End::Stops},
 	    {"wider than the engine takes", [](auto& d) { d.write("assets/textures/bg.png", pngHeader(8193, 1)); },
 	     {bg + "the image is larger than 8192 pixels on a side"}, End::Stops},
+	    {"JPEG scan using a table it never defines",
+	     [](auto& d) { d.write("assets/textures/bg.png", withScanTables(encodeJpeg(16, 16), 0, 2)); },
+	     {bg + "a JPEG scan uses a Huffman table the stream never defines"}, End::Stops},
 	    {"nine-sliced, not a picture",
 	     [](auto& d) {
 		     d.write("assets/textures/panel.png", "not a picture");

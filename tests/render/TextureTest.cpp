@@ -2,6 +2,7 @@
 
 #include "RenderTarget.h"
 #include "support/GlContext.h"
+#include "support/JpegStreams.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
 
@@ -176,9 +177,11 @@ TEST_F(TextureTest, AnImageThatCannotBeDecodedStopsNamingTheFile) {
 	dir.write("no-rows.ppm", std::string("P6\n55\n\xff\0\0\0\0\x9d", 12));
 	dir.write("huge.pgm", "P5 94 9292423 2\n\x85\xff");
 	dir.write("wide.pgm", "P5 8193 1 255\n" + std::string(8193, '\x80'));
+	// A scan using a table the stream never defines made the decoder abort.
+	dir.write("undefined-table.jpg", withScanTables(encodeJpeg(16, 16), 0, 2));
 
-	for (const std::string file :
-	     {"missing.png", "truncated.png", "notes.png", "empty.png", "no-rows.ppm", "huge.pgm", "wide.pgm"}) {
+	for (const std::string file : {"missing.png", "truncated.png", "notes.png", "empty.png", "no-rows.ppm", "huge.pgm",
+	                               "wide.pgm", "undefined-table.jpg"}) {
 		SCOPED_TRACE(file);
 		{
 			StopOnError stop;
