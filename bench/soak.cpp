@@ -75,6 +75,21 @@ long residentKiB() {
 	return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
+/// Resident pages backed by files (libraries, the driver's mapped caches) rather than by
+/// the program's own allocations.
+long fileBackedKiB() {
+	std::ifstream statm("/proc/self/statm");
+	long pages = 0;
+	long resident = 0;
+	long shared = 0;
+	statm >> pages >> resident >> shared;
+	return shared * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+/// Bytes the program holds from malloc: growth here is kept memory, growth only in the
+/// resident figure is the allocator's free lists and the driver's mappings.
+long heapInUseKiB() { return static_cast<long>(::mallinfo2().uordblks / 1024); }
+
 /// Resident memory once the allocator has given its free pages back to the system: what the
 /// program still uses, without the freed memory the allocator keeps for later (which comes
 /// and goes with the size of the last large frees).
@@ -284,13 +299,19 @@ int main(int argc, char** argv) {
 
 		Soak soak;
 		// First-time allocations of the driver, the audio mixer and the caches are not the
-		// soak's: one round with a toggle there and back comes before the starting figures.
-		soak.round(0, {Place::Play, Place::Play});
+		// soak's: a warm-up round comes before the starting figures. The driver and the
+		// allocator take about ten new GL contexts to settle (the heap in use and the trimmed
+		// resident size stay level after that), so it toggles twelve times, four in each
+		// scene, and ends windowed.
+		soak.round(0, {Place::Menu, Place::Menu, Place::Menu, Place::Menu, Place::Play, Place::Play, Place::Play,
+		               Place::Play, Place::Ending, Place::Ending, Place::Ending, Place::Ending});
 		Soak::fillScoreGlyphs();
 		soak.toggles = 0;
 		const LiveCounts start = vesk::liveCounts();
 		const long rawStart = residentKiB();
 		const long rssStart = trimmedResidentKiB();
+		std::printf("soak: start, resident %ld KiB (trimmed %ld, file-backed %ld, heap in use %ld)\n", rawStart, rssStart,
+		            fileBackedKiB(), heapInUseKiB());
 
 		int driftedRounds = 0;
 		LiveCounts firstDrift;
@@ -305,8 +326,12 @@ int main(int argc, char** argv) {
 				++driftedRounds;
 			}
 			if (r % 10 == 0) {
-				std::printf("soak: round %d of %d, %d toggles, counts %s, resident %ld KiB\n", r, rounds, soak.toggles,
-				            driftedRounds == 0 ? "held" : "OFF", residentKiB());
+				const long found = residentKiB();
+				const long trimmed = trimmedResidentKiB();
+				std::printf("soak: round %d of %d, %d toggles, counts %s, resident %ld KiB (trimmed %ld, file-backed %ld, "
+				            "heap in use %ld)\n",
+				            r, rounds, soak.toggles, driftedRounds == 0 ? "held" : "OFF", found, trimmed, fileBackedKiB(),
+				            heapInUseKiB());
 				std::fflush(stdout);
 			}
 		}
@@ -325,7 +350,7 @@ int main(int argc, char** argv) {
 
 		std::printf("soak: %d rounds (menu, play, ending, menu), %d full-screen toggles, %.1f s%s\n", rounds,
 		            soak.toggles, seconds, underAddressSanitizer ? " (AddressSanitizer build)" : "");
-		std::printf("live counts (measured after a warm-up round with two toggles):\n");
+		std::printf("live counts (measured after a warm-up round with twelve toggles):\n");
 		printCounts("start", start);
 		if (!countsHeld) {
 			printCounts("first round off", firstDrift);
