@@ -1,8 +1,8 @@
 #include "render/JpegTables.h"
 
 #include <array>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace vesk {
@@ -170,11 +170,18 @@ std::string jpegTableFault(const unsigned char* bytes, std::size_t size) {
 }
 
 std::string jpegTableFaultInFile(const std::string& path) {
-	std::ifstream file(path, std::ios::binary);
-	if (!file) {
+	// A folder opens as a file here, and reading it fails; the decoder reports either.
+	std::error_code error;
+	if (!std::filesystem::is_regular_file(path, error)) {
 		return {};
 	}
-	const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+	std::ifstream file(path, std::ios::binary);
+	std::vector<unsigned char> bytes;
+	std::array<char, 4096> chunk{};
+	// read() turns a failing read into a stream state instead of an exception.
+	while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
+		bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + file.gcount());
+	}
 	return jpegTableFault(bytes.data(), bytes.size());
 }
 

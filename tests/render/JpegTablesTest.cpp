@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -83,9 +84,15 @@ TEST(JpegTables, ScansMustFindDefinedTablesOfAtMost256Codes) {
 	}
 }
 
-TEST(JpegTables, AFileIsReadWholeAndAMissingOneLeftToTheDecoder) {
+TEST(JpegTables, AFileIsReadWholeAndWhatCannotBeReadIsLeftToTheDecoder) {
 	TempWorkDir dir;
-	dir.write("broken.jpg", withScanTables(encodeJpeg(8, 8), 0, 2));
+	// A comment segment moves the faulty scan past the first read of the file.
+	const std::string broken = withScanTables(encodeJpeg(8, 8), 0, 2);
+	const std::string comment = bytes({0xFF, 0xFE, 5002 >> 8, 5002 & 0xFF}) + std::string(5000, 'x');
+	dir.write("broken.jpg", broken.substr(0, 2) + comment + broken.substr(2));
 	EXPECT_EQ(vesk::jpegTableFaultInFile("broken.jpg"), undefinedTable);
 	EXPECT_EQ(vesk::jpegTableFaultInFile("missing.jpg"), "");
+	// A texture's source can name a folder; opening one succeeds and reading it fails.
+	std::filesystem::create_directory("folder.jpg");
+	EXPECT_EQ(vesk::jpegTableFaultInFile("folder.jpg"), "");
 }

@@ -179,9 +179,10 @@ TEST_F(TextureTest, AnImageThatCannotBeDecodedStopsNamingTheFile) {
 	dir.write("wide.pgm", "P5 8193 1 255\n" + std::string(8193, '\x80'));
 	// A scan using a table the stream never defines made the decoder abort.
 	dir.write("undefined-table.jpg", withScanTables(encodeJpeg(16, 16), 0, 2));
+	std::filesystem::create_directory("folder.png");
 
 	for (const std::string file : {"missing.png", "truncated.png", "notes.png", "empty.png", "no-rows.ppm", "huge.pgm",
-	                               "wide.pgm", "undefined-table.jpg"}) {
+	                               "wide.pgm", "undefined-table.jpg", "folder.png"}) {
 		SCOPED_TRACE(file);
 		{
 			StopOnError stop;
