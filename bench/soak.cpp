@@ -22,13 +22,10 @@
 #include "MY_ResourceManager.h"
 #include "MY_Scene_Main.h"
 #include "content/AssetFont.h"
-#include "core/Clock.h"
 #include "core/Engine.h"
 #include "core/LiveCounts.h"
 #include "core/Log.h"
-#include "core/Step.h"
-#include "input/Keyboard.h"
-#include "input/Mouse.h"
+#include "support/ScriptedGame.h"
 #include "ui/Font.h"
 
 #include <GLFW/glfw3.h>
@@ -60,7 +57,6 @@ constexpr bool underAddressSanitizer = false;
 constexpr bool underAddressSanitizer = false;
 #endif
 
-constexpr double period = 1.0 / 60.0;
 /// A little over the half-second guards of the menu and the ending (their timeouts report
 /// one update after they run out).
 constexpr int guardFrames = 35;
@@ -101,7 +97,7 @@ long trimmedResidentKiB() {
 enum class Place { Menu, Play, Ending };
 
 /// The game in a scratch folder that sees the project's assets, played by a script.
-class Soak {
+class Soak : public ScriptedGame {
 public:
 	Soak() : folder(fs::temp_directory_path() / ("soak_" + std::to_string(::getpid()))) {
 		fs::create_directories(folder / "data");
@@ -117,24 +113,12 @@ public:
 				warnings.push_back(message);
 			}
 		});
-		vesk::clockTime = [this] { return now; };
-		vesk::waitForFrame = nullptr;
-		vesk::initialize();
-		resources = new MY_ResourceManager();
-		game = new MY_Game();
-		game->printFps = false;
-		game->init();
-		keepFocus();
-		frame();
+		start();
 	}
 
 	/// Shuts the engine down, as the program does at exit.
 	void shutDown() {
-		delete game;
-		game = nullptr;
-		delete resources;
-		resources = nullptr;
-		vesk::destruct();
+		stop();
 		fs::current_path(previousFolder);
 		fs::remove_all(folder);
 	}
@@ -199,34 +183,6 @@ public:
 	std::vector<std::string> warnings;
 
 private:
-	void frame() {
-		const auto before = vesk::step.cycles;
-		now += period * (1.0 + 1e-9);
-		game->performGameLoop();
-		if (vesk::step.cycles != before + 1) {
-			throw std::runtime_error("a loop pass made no frame");
-		}
-	}
-	void frames(int count) {
-		for (int i = 0; i < count; ++i) {
-			frame();
-		}
-	}
-	static void press() { Mouse::getInstance().mouseDownListener(GLFW_MOUSE_BUTTON_LEFT); }
-	static void release() { Mouse::getInstance().mouseUpListener(GLFW_MOUSE_BUTTON_LEFT); }
-	void click() {
-		press();
-		frame();
-		release();
-		frame();
-	}
-	void tapKey(int key) {
-		Keyboard::getInstance().keyDownListener(key);
-		frame();
-		Keyboard::getInstance().keyUpListener(key);
-		keepFocus();
-		frame();
-	}
 	void toggleWhereDue(Place here, const std::vector<Place>& due) {
 		for (Place place : due) {
 			if (place == here) {
@@ -234,12 +190,6 @@ private:
 				++toggles;
 			}
 		}
-	}
-	/// The script is the player: a window of another program must not take the focus away
-	/// and freeze the game, so focus changes are not listened to (on every new window too).
-	static void keepFocus() {
-		glfwSetWindowFocusCallback(vesk::window, nullptr);
-		vesk::regainFocus(vesk::window);
 	}
 	void expectScene(const std::string& key, int number) const {
 		if (game->currentSceneKey != key) {
@@ -251,9 +201,6 @@ private:
 
 	fs::path folder;
 	fs::path previousFolder;
-	double now = 0.0;
-	MY_ResourceManager* resources = nullptr;
-	MY_Game* game = nullptr;
 };
 
 /// The toggles of round `number`: `total` spread evenly over `rounds`, taking turns between

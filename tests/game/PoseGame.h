@@ -1,20 +1,14 @@
 #pragma once
-// The real game in-process: engine start-up in a scratch folder with the real assets, a
-// seeded random source, frames of exactly 1/60 s through the clock seam, and input handed
-// straight to the Keyboard and Mouse listeners.
+// The real game in-process (ScriptedGame) as a test fixture: a scratch folder with the real
+// assets and a seeded random source.
 #include "GameOver.h"
-#include "MY_Game.h"
-#include "MY_ResourceManager.h"
 #include "MY_Scene_Main.h"
 #include "MY_Scene_Menu.h"
 #include "Peep.h"
-#include "core/Clock.h"
-#include "core/Engine.h"
-#include "input/Keyboard.h"
-#include "input/Mouse.h"
 #include "render/StandardFrameBuffer.h"
 
 #include "support/LogCapture.h"
+#include "support/ScriptedGame.h"
 #include "support/TempWorkDir.h"
 
 #include <GLFW/glfw3.h>
@@ -26,47 +20,22 @@
 #include <string>
 #include <vector>
 
-class PoseGame : public ::testing::Test {
+class PoseGame : public ::testing::Test, public ScriptedGame {
 protected:
-	static constexpr double period = 1.0 / 60.0;
-
 	TempWorkDir dir;
 	LogCapture log;
 	StopOnError stopOnError;
-	double now = 0.0;
-	MY_ResourceManager* resources = nullptr;
-	MY_Game* game = nullptr;
 
 	void SetUp() override {
 		dir.linkAssets();
 		dir.write("data/config.json",
 		          R"({"resolution": {"x": 256, "y": 256}, "fps": 60, "rngSeed": 20161, "title": "Pose"})");
-		vesk::clockTime = [this] { return now; };
-		vesk::waitForFrame = nullptr;
-		vesk::initialize();
-		resources = new MY_ResourceManager();
-		game = new MY_Game();
-		game->printFps = false;
-		game->init();
-		keepFocus();
-		frame();
+		start();
 	}
 
-	void TearDown() override {
-		delete game;
-		delete resources;
-		vesk::destruct();
-		vesk::clockTime = glfwGetTime;
-		vesk::waitForFrame = vesk::sleepTowardsFrame;
-	}
+	void TearDown() override { stop(); }
 
-	/// One frame of exactly one period: the clock moves a hair more, and the step caps it.
-	void frame() {
-		const auto before = vesk::step.cycles;
-		now += period * (1.0 + 1e-9);
-		game->performGameLoop();
-		ASSERT_EQ(vesk::step.cycles, before + 1) << "every pass makes one frame";
-	}
+	void frame() override { ASSERT_TRUE(makeOneFrame()) << "every pass makes one frame"; }
 	void frames(int count) {
 		for (int i = 0; i < count && !HasFatalFailure(); ++i) {
 			frame();
@@ -85,29 +54,6 @@ protected:
 
 	static Mouse& mouse() { return Mouse::getInstance(); }
 	static Keyboard& keyboard() { return Keyboard::getInstance(); }
-	void press() { mouse().mouseDownListener(GLFW_MOUSE_BUTTON_LEFT); }
-	void release() { mouse().mouseUpListener(GLFW_MOUSE_BUTTON_LEFT); }
-	/// Press in one frame, release in the next.
-	void click() {
-		press();
-		frame();
-		release();
-		frame();
-	}
-	void tapKey(int key) {
-		keyboard().keyDownListener(key);
-		frame();
-		keyboard().keyUpListener(key);
-		// F11 has made a new window by now, which listens to focus changes again.
-		keepFocus();
-		frame();
-	}
-	/// The test is the player and its input goes straight to the listeners: other test
-	/// programs' windows on the same display must not take focus away and freeze the game.
-	static void keepFocus() {
-		glfwSetWindowFocusCallback(vesk::window, nullptr);
-		vesk::regainFocus(vesk::window);
-	}
 
 	/// From the menu (after its half-second guard) into a new game with input enabled.
 	MY_Scene_Main* startPlaying() {

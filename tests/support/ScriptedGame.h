@@ -1,0 +1,101 @@
+#pragma once
+// The real game in-process, played by a script: frames of exactly 1/60 s through the clock
+// seam, and input handed straight to the Keyboard and Mouse listeners. The working folder
+// must hold "assets" and "data/config.json" before start(). Used by the game tests and by
+// the soak, so it needs no test framework.
+#include "MY_Game.h"
+#include "MY_ResourceManager.h"
+#include "core/Clock.h"
+#include "core/Engine.h"
+#include "core/Step.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+
+#include <GLFW/glfw3.h>
+
+#include <stdexcept>
+
+class ScriptedGame {
+public:
+	static constexpr double period = 1.0 / 60.0;
+
+	ScriptedGame() = default;
+	ScriptedGame(const ScriptedGame&) = delete;
+	ScriptedGame& operator=(const ScriptedGame&) = delete;
+	virtual ~ScriptedGame() = default;
+
+	double now = 0.0;
+	MY_ResourceManager* resources = nullptr;
+	MY_Game* game = nullptr;
+
+	/// Engine start-up on the scripted clock, and the game's first frame.
+	void start() {
+		vesk::clockTime = [this] { return now; };
+		vesk::waitForFrame = nullptr;
+		vesk::initialize();
+		resources = new MY_ResourceManager();
+		game = new MY_Game();
+		game->printFps = false;
+		game->init();
+		keepFocus();
+		frame();
+	}
+
+	/// Engine shutdown, as the program does at exit; the real clock comes back.
+	void stop() {
+		delete game;
+		game = nullptr;
+		delete resources;
+		resources = nullptr;
+		vesk::destruct();
+		vesk::clockTime = glfwGetTime;
+		vesk::waitForFrame = vesk::sleepTowardsFrame;
+	}
+
+	/// One frame of exactly one period; a pass that makes none is reported by the caller's way.
+	virtual void frame() {
+		if (!makeOneFrame()) {
+			throw std::runtime_error("a loop pass made no frame");
+		}
+	}
+	void frames(int count) {
+		for (int i = 0; i < count; ++i) {
+			frame();
+		}
+	}
+
+	static void press() { Mouse::getInstance().mouseDownListener(GLFW_MOUSE_BUTTON_LEFT); }
+	static void release() { Mouse::getInstance().mouseUpListener(GLFW_MOUSE_BUTTON_LEFT); }
+	/// Press in one frame, release in the next.
+	void click() {
+		press();
+		frame();
+		release();
+		frame();
+	}
+	void tapKey(int key) {
+		Keyboard::getInstance().keyDownListener(key);
+		frame();
+		Keyboard::getInstance().keyUpListener(key);
+		// F11 has made a new window by now, which listens to focus changes again.
+		keepFocus();
+		frame();
+	}
+
+	/// The script is the player and its input goes straight to the listeners: another
+	/// program's window on the same display must not take the focus away and freeze the game.
+	static void keepFocus() {
+		glfwSetWindowFocusCallback(vesk::window, nullptr);
+		vesk::regainFocus(vesk::window);
+	}
+
+protected:
+	/// One loop pass with the clock a hair over one period ahead (the step caps it); whether
+	/// it made exactly one frame.
+	bool makeOneFrame() {
+		const auto before = vesk::step.cycles;
+		now += period * (1.0 + 1e-9);
+		game->performGameLoop();
+		return vesk::step.cycles == before + 1;
+	}
+};
