@@ -214,7 +214,8 @@ void main() { colour = vec4(mix(texture(picture, uv).rgb, vec3(1.0), whiteout), 
 		glClear(GL_COLOR_BUFFER_BIT);
 		glUseProgram(layerProgram);
 		for (std::size_t i = 0; i < layers.size(); ++i) {
-			glUniform1f(glGetUniformLocation(layerProgram, "scroll"), i < 3 ? static_cast<float>(n / (30 + 5 * i)) / 64.0f : 0.0f);
+			glUniform1f(glGetUniformLocation(layerProgram, "scroll"),
+			            i < 3 ? static_cast<float>(n / (30 + 5 * i)) / 64.0f : 0.0f);
 			glBindTexture(GL_TEXTURE_2D, layers[i]);
 			glDrawArrays(GL_TRIANGLES, 0, 6);
 		}
@@ -251,10 +252,12 @@ int main() {
 			            m.cpuMillisecondsPerFrame);
 			engine.framesPerSecond = std::max(engine.framesPerSecond, e.framesPerSecond);
 			minimal.framesPerSecond = std::max(minimal.framesPerSecond, m.framesPerSecond);
-			engine.cpuMillisecondsPerFrame = round == 0 ? e.cpuMillisecondsPerFrame
-			                                            : std::min(engine.cpuMillisecondsPerFrame, e.cpuMillisecondsPerFrame);
+			engine.cpuMillisecondsPerFrame = round == 0
+			                                     ? e.cpuMillisecondsPerFrame
+			                                     : std::min(engine.cpuMillisecondsPerFrame, e.cpuMillisecondsPerFrame);
 			minimal.cpuMillisecondsPerFrame =
-			    round == 0 ? m.cpuMillisecondsPerFrame : std::min(minimal.cpuMillisecondsPerFrame, m.cpuMillisecondsPerFrame);
+			    round == 0 ? m.cpuMillisecondsPerFrame
+			               : std::min(minimal.cpuMillisecondsPerFrame, m.cpuMillisecondsPerFrame);
 		}
 		std::printf("frame_cost: best of %d: play scene %.0f frames/s, minimal program %.0f frames/s, ratio %.2f "
 		            "(goal >= 0.80); by CPU time a frame %.2f ms against %.2f ms, ratio %.2f\n",

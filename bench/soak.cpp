@@ -13,8 +13,10 @@
 // the player gives up: the energy is set low and the pose held until it runs out, so the real
 // play scene ends the game. The ending's guard, a click, and the menu again.
 //
-//   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DNIMBREL_BENCH=ON && cmake --build build-bench -j2 --target soak
-//   LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" build-bench/bench/soak [rounds [toggles]]
+//   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DNIMBREL_BENCH=ON
+//   cmake --build build-bench -j2 --target soak
+//   LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null \
+//     xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" build-bench/bench/soak [rounds [toggles]]
 //
 // The defaults are 100 rounds and 50 toggles. The test build runs a shortened soak
 // (tests/CMakeLists.txt) under the sanitizers.
@@ -84,7 +86,9 @@ long fileBackedKiB() {
 
 /// Bytes the program holds from malloc: growth here is kept memory, growth only in the
 /// resident figure is the allocator's free lists and the driver's mappings.
-long heapInUseKiB() { return static_cast<long>(::mallinfo2().uordblks / 1024); }
+long heapInUseKiB() {
+	return static_cast<long>(::mallinfo2().uordblks / 1024);
+}
 
 /// Resident memory once the allocator has given its free pages back to the system: what the
 /// program still uses, without the freed memory the allocator keeps for later (which comes
@@ -257,8 +261,8 @@ int main(int argc, char** argv) {
 		const LiveCounts start = vesk::liveCounts();
 		const long rawStart = residentKiB();
 		const long rssStart = trimmedResidentKiB();
-		std::printf("soak: start, resident %ld KiB (trimmed %ld, file-backed %ld, heap in use %ld)\n", rawStart, rssStart,
-		            fileBackedKiB(), heapInUseKiB());
+		std::printf("soak: start, resident %ld KiB (trimmed %ld, file-backed %ld, heap in use %ld)\n", rawStart,
+		            rssStart, fileBackedKiB(), heapInUseKiB());
 
 		int driftedRounds = 0;
 		LiveCounts firstDrift;
@@ -275,10 +279,11 @@ int main(int argc, char** argv) {
 			if (r % 10 == 0) {
 				const long found = residentKiB();
 				const long trimmed = trimmedResidentKiB();
-				std::printf("soak: round %d of %d, %d toggles, counts %s, resident %ld KiB (trimmed %ld, file-backed %ld, "
-				            "heap in use %ld)\n",
-				            r, rounds, soak.toggles, driftedRounds == 0 ? "held" : "OFF", found, trimmed, fileBackedKiB(),
-				            heapInUseKiB());
+				std::printf(
+				    "soak: round %d of %d, %d toggles, counts %s, resident %ld KiB (trimmed %ld, file-backed %ld, "
+				    "heap in use %ld)\n",
+				    r, rounds, soak.toggles, driftedRounds == 0 ? "held" : "OFF", found, trimmed, fileBackedKiB(),
+				    heapInUseKiB());
 				std::fflush(stdout);
 			}
 		}
@@ -287,8 +292,7 @@ int main(int argc, char** argv) {
 		const long rssEnd = trimmedResidentKiB();
 		soak.shutDown();
 		const LiveCounts afterShutdown = vesk::liveCounts();
-		const double seconds =
-		    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+		const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
 		const long growth = rssEnd - rssStart;
 		const bool countsHeld = driftedRounds == 0;

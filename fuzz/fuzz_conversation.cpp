@@ -12,7 +12,6 @@
 
 #include <json/json.h>
 
-
 namespace {
 Scenario* scenario = nullptr;
 ConditionImplementations implementations = {

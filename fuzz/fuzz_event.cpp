@@ -6,7 +6,6 @@
 
 #include <json/json.h>
 
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
 	fuzzing::prepare();
 	return 0;

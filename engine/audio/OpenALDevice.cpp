@@ -12,7 +12,7 @@ ALCcontext* context = nullptr;
 bool ready = false;
 // Set after a failed open so a machine without sound warns once, not per sound.
 bool unavailable = false;
-}
+} // namespace
 
 void initOpenAl() {
 	if (ready || unavailable) {
@@ -57,4 +57,4 @@ bool openAlReady() {
 	return ready;
 }
 
-}
+} // namespace vesk

@@ -11,4 +11,4 @@ void initOpenAl();
 void closeOpenAl();
 bool openAlReady();
 
-}
+} // namespace vesk

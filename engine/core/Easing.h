@@ -8,7 +8,7 @@ namespace vesk {
 /// length of one swing (-1: 0.3 × duration); `amplitude` the first swing's size (-1, or
 /// anything below |change|: change); `phase` the time shift of the sine (-1: a quarter
 /// period). Exactly `start` at t = 0 and exactly the end at t = duration.
-float easeOutElastic(float t, float start, float change, float duration, float period = -1.0f,
-                     float amplitude = -1.0f, float phase = -1.0f);
+float easeOutElastic(float t, float start, float change, float duration, float period = -1.0f, float amplitude = -1.0f,
+                     float phase = -1.0f);
 
 } // namespace vesk

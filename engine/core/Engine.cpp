@@ -43,7 +43,7 @@ void errorCallback(int, const char* description) {
 	std::fputs(description, stderr);
 	std::fputc('\n', stderr);
 }
-}
+} // namespace
 
 int clampMonitorIndex(int configured, int count) {
 	return configured > count - 1 ? count - 1 : configured;
@@ -171,9 +171,9 @@ GLFWwindow* initWindow() {
 	}
 
 	// GLFW reports a zero size as an error but asserts on a negative one, ending the process.
-	GLFWwindow* created = width < 0 || height < 0 ? nullptr
-	                                              : glfwCreateWindow(width, height, title.c_str(),
-	                                                                 fullscreen ? monitor : nullptr, nullptr);
+	GLFWwindow* created = width < 0 || height < 0
+	                          ? nullptr
+	                          : glfwCreateWindow(width, height, title.c_str(), fullscreen ? monitor : nullptr, nullptr);
 	if (created == nullptr) {
 		glfwTerminate();
 		Log::error("some sort of window error?");
@@ -300,4 +300,4 @@ void destruct() {
 	Log::info("*** Vesk Destruction ***");
 }
 
-}
+} // namespace vesk

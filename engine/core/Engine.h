@@ -69,4 +69,4 @@ void regainFocus(GLFWwindow* window);
 void installInputCallbacks(GLFWwindow* window);
 void removeInputCallbacks(GLFWwindow* window);
 
-}
+} // namespace vesk

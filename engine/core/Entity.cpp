@@ -2,7 +2,8 @@
 
 #include "core/Transform.h"
 
-Entity::Entity() : childTransform(new Transform()) {}
+Entity::Entity() : childTransform(new Transform()) {
+}
 
 Entity::~Entity() {
 	if (deleteChildTransform) {

@@ -38,4 +38,4 @@ bool createFileIfNotExists(const std::string& path) {
 	return true;
 }
 
-}
+} // namespace vesk

@@ -13,4 +13,4 @@ bool fileExists(const std::string& path);
 /// True when the file exists or could be created empty; logs an error otherwise.
 bool createFileIfNotExists(const std::string& path);
 
-}
+} // namespace vesk

@@ -38,13 +38,13 @@ namespace vesk {
 namespace detail {
 /// Kept by the `LiveCounter` members; read it through `liveCounts`.
 inline LiveCounts liveTally;
-}
+} // namespace detail
 
 /// The counts at this moment.
 inline LiveCounts liveCounts() {
 	return detail::liveTally;
 }
-}
+} // namespace vesk
 
 /// A member that counts its owner as one live object of a kind while the owner exists:
 /// `LiveCounter<&LiveCounts::textures> liveCounter;`. As a member it is also undone when a

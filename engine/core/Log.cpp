@@ -13,13 +13,16 @@ Log::Sink& currentSink() {
 
 const char* levelName(Log::Level level) {
 	switch (level) {
-	case Log::Level::Info: return "INFO";
-	case Log::Level::Warning: return "WARN";
-	case Log::Level::Error: return "ERROR";
+	case Log::Level::Info:
+		return "INFO";
+	case Log::Level::Warning:
+		return "WARN";
+	case Log::Level::Error:
+		return "ERROR";
 	}
 	return "";
 }
-}
+} // namespace
 
 void Log::write(Level level, const std::string& message) {
 	if (currentSink()) {

@@ -27,7 +27,7 @@ std::string dynamicClassName(const Node& node) {
 #endif
 	return mangled;
 }
-}
+} // namespace
 
 bool NodeChild::hasAncestor(const Node* candidate) const {
 	if (candidate == nullptr) {

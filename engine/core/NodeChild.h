@@ -24,8 +24,7 @@ public:
 	/// World position of the nearest non-zero translation walking up from the given parent.
 	virtual glm::vec3 getWorldPos(unsigned int parentIndex = 0);
 	/// Debugging aid: one line per node on standard output, drawn as a tree.
-	virtual void printHierarchy(unsigned int depth = 0, bool last = true,
-	                            std::vector<unsigned int> openLevels = {});
+	virtual void printHierarchy(unsigned int depth = 0, bool last = true, std::vector<unsigned int> openLevels = {});
 	/// Steps along first parents from the given parent up to a root, plus one.
 	virtual unsigned int ancestorDepth(unsigned int parentIndex = 0) const;
 

@@ -9,6 +9,8 @@
 
 namespace vesk {
 namespace knuth {
+// Knuth's published code, kept line for line so it can be compared with the original.
+// clang-format off
 namespace {
 constexpr int TT = 70;
 long ran_x[KK];
@@ -57,7 +59,8 @@ void ran_start(long seed) {
 	for (; j < KK; j++) ran_x[j - LL] = x[j];
 	for (j = 0; j < 10; j++) ran_array(x, KK + KK - 1);
 }
-}
+// clang-format on
+} // namespace knuth
 
 namespace {
 constexpr int warmUpSize = 256;
@@ -74,7 +77,7 @@ long draw() {
 	knuth::ran_array(buffer.data(), drawSize);
 	return buffer[0];
 }
-}
+} // namespace
 
 void seedRandom(int seed) {
 	callCount = 0;
@@ -105,4 +108,4 @@ int randomInt(int min, int max) {
 int randomCallCount() {
 	return callCount;
 }
-}
+} // namespace vesk

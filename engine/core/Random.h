@@ -21,6 +21,6 @@ constexpr long MM = 1L << 30;
 /// The generator itself, exposed for its published self-check.
 void ran_start(long seed);
 void ran_array(long aa[], int n);
-}
+} // namespace knuth
 
-}
+} // namespace vesk

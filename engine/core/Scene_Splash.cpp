@@ -20,8 +20,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-Scene_Splash::Scene_Splash(Game* game, Texture* texture, OpenAL_Sound* sound, float duration, float r, float g,
-                           float b)
+Scene_Splash::Scene_Splash(Game* game, Texture* texture, OpenAL_Sound* sound, float duration, float r, float g, float b)
     : Scene(game), backgroundColour(r, g, b), sound(sound), texture(texture) {
 	shader = new ComponentShaderBase();
 	alphaComponent = new ShaderComponentAlpha(shader, 0.0f);

@@ -38,8 +38,8 @@ float engineRoll(float p) {
 
 Scene_Splash_Engine::Scene_Splash_Engine(Game* game)
     : Scene_Splash(game, new Texture("assets/engine basics/splash-engine.png", false, true, true),
-                   new OpenAL_SoundSimple("assets/engine basics/Nimbrel.ogg", false, true, "sfx"), 10.0f, 0.0f,
-                   0.0f, 0.0f) {
+                   new OpenAL_SoundSimple("assets/engine basics/Nimbrel.ogg", false, true, "sfx"), 10.0f, 0.0f, 0.0f,
+                   0.0f) {
 	// This splash sets its own alpha, so the plain fade goes.
 	auto progressListeners = timeout->eventManager->listeners.find("progress");
 	if (progressListeners != timeout->eventManager->listeners.end() && !progressListeners->second.empty()) {

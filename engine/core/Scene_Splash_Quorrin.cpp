@@ -28,8 +28,8 @@ float makersRoll(float p) {
 
 Scene_Splash_Quorrin::Scene_Splash_Quorrin(Game* game)
     : Scene_Splash(game, new Texture("assets/engine basics/splash-quorrin.png", false, true, true),
-                   new OpenAL_SoundSimple("assets/engine basics/Quorrin.ogg", false, true, "sfx"), 4.0f, 0.0f,
-                   0.0f, 0.0f) {
+                   new OpenAL_SoundSimple("assets/engine basics/Quorrin.ogg", false, true, "sfx"), 4.0f, 0.0f, 0.0f,
+                   0.0f) {
 	// The picture slides rather than repeats: outside [0, 1] the edge texels (transparent rows)
 	// stretch, so only the one copy shows.
 	imageEntity->mesh->uvEdgeMode = GL_CLAMP_TO_EDGE;

@@ -10,7 +10,7 @@ std::vector<NodeResource*>& held() {
 	static std::vector<NodeResource*> resources;
 	return resources;
 }
-}
+} // namespace
 
 void holdSharedResource(NodeResource* resource) {
 	resource->incrementReferenceCount();
@@ -25,4 +25,4 @@ void releaseSharedResources() {
 	}
 }
 
-}
+} // namespace vesk

@@ -12,4 +12,4 @@ void holdSharedResource(NodeResource* resource);
 /// Drops every held reference, last registered first.
 void releaseSharedResources();
 
-}
+} // namespace vesk

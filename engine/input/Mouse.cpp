@@ -14,7 +14,7 @@ double clampToEdge(double v, double max) {
 	}
 	return v;
 }
-}
+} // namespace
 
 Mouse& Mouse::getInstance() {
 	// Deliberately leaked: input callbacks may still run during static destruction.

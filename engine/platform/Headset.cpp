@@ -13,6 +13,8 @@ HeadsetDescription ovr_GetHmdDesc(HeadsetSession) {
 	return HeadsetDescription{};
 }
 
-void ovr_Destroy(HeadsetSession) {}
+void ovr_Destroy(HeadsetSession) {
+}
 
-void ovr_Shutdown() {}
+void ovr_Shutdown() {
+}

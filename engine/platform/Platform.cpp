@@ -17,7 +17,7 @@ volatile std::sig_atomic_t terminationFlag = 0;
 extern "C" void onTerminationSignal(int) {
 	terminationFlag = 1;
 }
-}
+} // namespace
 
 bool createFolder(const std::string& path) {
 	std::error_code error;
@@ -42,4 +42,4 @@ unsigned int gpuHint() {
 	return NvOptimusEnablement;
 }
 
-}
+} // namespace platform

@@ -17,4 +17,4 @@ void clearTerminationRequest();
 /// The exported discrete-GPU hint; reading it keeps it linked into the program.
 unsigned int gpuHint();
 
-}
+} // namespace platform

@@ -28,7 +28,7 @@ protected:
 	Configuration config;
 	void SetUp() override { std::filesystem::create_directory("data"); }
 };
-}
+} // namespace
 
 TEST_F(ConfigurationTest, MissingFileIsWrittenWithDefaultsAndReadBack) {
 	config.load(path);

@@ -134,7 +134,7 @@ TEST(InputCallbacks, OnlyAClickInsideTheClientAreaOrOnItsEdgeCounts) {
 		double x, y;
 		bool inside;
 	};
-	const Case cases[] = {{0, 0, true},   {100, 50, true},   {50, 25, true},  {-0.5, 10, false},
+	const Case cases[] = {{0, 0, true},       {100, 50, true}, {50, 25, true},   {-0.5, 10, false},
 	                      {100.5, 10, false}, {10, -1, false}, {10, 50.1, false}};
 	for (const Case& c : cases) {
 		EXPECT_EQ(insideClientArea(c.x, c.y, 100, 50), c.inside) << c.x << ", " << c.y;

@@ -17,7 +17,7 @@ private:
 };
 
 class Leaf : public NodeChild {};
-}
+} // namespace
 
 TEST(NodeResource, DropsFollowTheReleaseRule) {
 	struct Case {
@@ -29,10 +29,8 @@ TEST(NodeResource, DropsFollowTheReleaseRule) {
 		int countLeft;
 	};
 	const Case cases[] = {
-	    {"never taken, auto release", true, 0, 1, true, 0},
-	    {"never taken, kept", false, 0, 1, false, -1},
-	    {"two holders, one drop", true, 2, 1, false, 1},
-	    {"two holders, both drop", true, 2, 2, true, 0},
+	    {"never taken, auto release", true, 0, 1, true, 0}, {"never taken, kept", false, 0, 1, false, -1},
+	    {"two holders, one drop", true, 2, 1, false, 1},    {"two holders, both drop", true, 2, 2, true, 0},
 	    {"taken once, kept", false, 1, 1, false, 0},
 	};
 	for (const Case& c : cases) {
@@ -79,7 +77,8 @@ TEST(NodeChild, FirstParentOfAnOrphanWarnsAndIsNull) {
 
 TEST(NodeChild, AncestorsAndDepthFollowTheParentChain) {
 	Transform root;
-	Transform* middle = root.addChild(new Transform(), false) == nullptr ? dynamic_cast<Transform*>(root.children[0]) : nullptr;
+	Transform* middle =
+	    root.addChild(new Transform(), false) == nullptr ? dynamic_cast<Transform*>(root.children[0]) : nullptr;
 	ASSERT_NE(middle, nullptr);
 	auto* leaf = new Leaf();
 	middle->addChild(leaf, false);

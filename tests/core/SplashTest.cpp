@@ -348,8 +348,8 @@ TEST_F(SplashTest, TheEngineSplashRollsTheImageIntoPlaceAndAwayWithAFaintFlicker
 	const struct {
 		float progress, offset, alpha;
 	} cases[] = {
-	    {0.0f, 0.0f, 0.0f},         {0.3f, -43.75f, 0.2373047f}, {0.6f, -50.0f, 1.0f},
-	    {0.75f, 0.0f, 1.0f},        {1.0f, -8.192f, 0.0625f},
+	    {0.0f, 0.0f, 0.0f},  {0.3f, -43.75f, 0.2373047f}, {0.6f, -50.0f, 1.0f},
+	    {0.75f, 0.0f, 1.0f}, {1.0f, -8.192f, 0.0625f},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.progress);

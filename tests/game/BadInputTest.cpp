@@ -75,7 +75,7 @@ std::string pngHeader(std::uint32_t width, std::uint32_t height) {
 	put32(width);
 	put32(height);
 	png += std::string("\x08\x06\x00\x00\x00", 5); // 8 bits, RGBA, no interlace
-	put32(0);                                       // the checksum is not checked
+	put32(0);                                      // the checksum is not checked
 	return png;
 }
 
@@ -160,39 +160,53 @@ void writeConfig(const TempWorkDir& d, const std::string& text) {
 TEST_F(BadInput, Configuration) {
 	const std::string fps = "\"fps\" in \"data/config.json\" must be a number above 0";
 	runCases({
-	    {"nested too deep", [](auto& d) { writeConfig(d, deeplyNested(100000)); },
-	     {"JSON parse failed: ", "Exceeded stackLimit"}, End::Stops},
+	    {"nested too deep",
+	     [](auto& d) { writeConfig(d, deeplyNested(100000)); },
+	     {"JSON parse failed: ", "Exceeded stackLimit"},
+	     End::Stops},
 	    {"a folder in its place",
 	     [](auto& d) {
 		     fs::remove(d.path() / "data/config.json");
 		     fs::create_directories(d.path() / "data/config.json");
 	     },
-	     {"JSON parse failed: "}, End::Stops},
-	    {"text for a number", [](auto& d) { writeConfig(d, R"({"rngSeed": "seven"})"); },
-	     {"Value is not convertible to Int."}, End::Stops},
+	     {"JSON parse failed: "},
+	     End::Stops},
+	    {"text for a number",
+	     [](auto& d) { writeConfig(d, R"({"rngSeed": "seven"})"); },
+	     {"Value is not convertible to Int."},
+	     End::Stops},
 	    {"fps of 0", [](auto& d) { writeConfig(d, R"({"fps": 0})"); }, {fps}, End::Stops},
-	    {"negative resolution", [](auto& d) { writeConfig(d, R"({"resolution": {"x": -640, "y": -480}})"); },
-	     {"some sort of window error?"}, End::Stops},
+	    {"negative resolution",
+	     [](auto& d) { writeConfig(d, R"({"resolution": {"x": -640, "y": -480}})"); },
+	     {"some sort of window error?"},
+	     End::Stops},
 	    {"16 MB of settings",
 	     [](auto& d) {
 		     writeConfig(d, R"({"resolution": {"x": 128, "y": 128}, "notes": ")" + std::string(16 << 20, 'x') + "\"}");
 	     },
-	     {}, End::Runs},
+	     {},
+	     End::Runs},
 	});
 }
 
 TEST_F(BadInput, ScenarioThatStops) {
 	runCases({
-	    {"missing", [](auto& d) { fs::remove(d.path() / "assets/scenario.json"); },
-	     {"File \"assets/scenario.json\" could not be opened for reading."}, End::Stops},
-	    {"nested too deep", [](auto& d) { d.write("assets/scenario.json", R"({"assets": )" + deeplyNested(5000) + "}"); },
-	     {"JSON parse failed: ", "Exceeded stackLimit"}, End::Stops},
+	    {"missing",
+	     [](auto& d) { fs::remove(d.path() / "assets/scenario.json"); },
+	     {"File \"assets/scenario.json\" could not be opened for reading."},
+	     End::Stops},
+	    {"nested too deep",
+	     [](auto& d) { d.write("assets/scenario.json", R"({"assets": )" + deeplyNested(5000) + "}"); },
+	     {"JSON parse failed: ", "Exceeded stackLimit"},
+	     End::Stops},
 	    {"unknown asset type",
 	     [](auto& d) { d.write("assets/scenario.json", scenarioWith(R"({"id": "s", "type": "shader"})")); },
-	     {"Asset type \"shader\" is unregistered; asset not allocated."}, End::Stops},
+	     {"Asset type \"shader\" is unregistered; asset not allocated."},
+	     End::Stops},
 	    {"number as a file name",
 	     [](auto& d) { d.write("assets/scenario.json", scenarioWith(R"({"id": "n", "type": "texture", "src": 5})")); },
-	     {"Texture \"assets/textures/5\" could not be decoded: "}, End::Stops},
+	     {"Texture \"assets/textures/5\" could not be decoded: "},
+	     End::Stops},
 	});
 }
 
@@ -206,7 +220,8 @@ TEST_F(BadInput, ScenarioThatRuns) {
 	    {"entries without a src and with odd members",
 	     [](auto& d) {
 		     d.write("assets/scenario.json",
-		             scenarioWith(R"({"id": "t", "type": "texture", "src": [1]}, {"id": "a", "type": "audio", "stream": "yes"},
+		             scenarioWith(
+		                 R"({"id": "t", "type": "texture", "src": [1]}, {"id": "a", "type": "audio", "stream": "yes"},
 		{"id": "m", "type": "mesh"}, {"id": "s", "type": "textureSampler", "src": null},
 		{"id": "c", "type": "conversation", "dialogue": 3, "options": [{"label": 7}]})"));
 	     },
@@ -217,10 +232,12 @@ TEST_F(BadInput, ScenarioThatRuns) {
 	     End::Runs},
 	    {"8 MB scenario",
 	     [](auto& d) {
-		     d.write("assets/scenario.json", scenarioWith(R"({"id": "big", "type": "conversation", "dialogue": [{"text": [")" +
-		                                                  std::string(8 << 20, 'a') + "\"]}]}"));
+		     d.write("assets/scenario.json",
+		             scenarioWith(R"({"id": "big", "type": "conversation", "dialogue": [{"text": [")" +
+		                          std::string(8 << 20, 'a') + "\"]}]}"));
 	     },
-	     {}, End::Runs},
+	     {},
+	     End::Runs},
 	});
 }
 
@@ -229,20 +246,26 @@ TEST_F(BadInput, Pictures) {
 	runCases({
 	    {"not a picture", [](auto& d) { d.write("assets/textures/bg.png", "just some text"); }, {bg}, End::Stops},
 	    // Past the decoder's own limit, so its header check already refuses it.
-	    {"huge declared size", [](auto& d) { d.write("assets/textures/bg.png", pngHeader(100000, 100000)); },
-	     {bg + "too large"}, End::Stops},
-	    {"wider than the engine takes", [](auto& d) { d.write("assets/textures/bg.png", pngHeader(8193, 1)); },
-	     {bg + "the image is larger than 8192 pixels on a side"}, End::Stops},
+	    {"huge declared size",
+	     [](auto& d) { d.write("assets/textures/bg.png", pngHeader(100000, 100000)); },
+	     {bg + "too large"},
+	     End::Stops},
+	    {"wider than the engine takes",
+	     [](auto& d) { d.write("assets/textures/bg.png", pngHeader(8193, 1)); },
+	     {bg + "the image is larger than 8192 pixels on a side"},
+	     End::Stops},
 	    {"JPEG scan using a table it never defines",
 	     [](auto& d) { d.write("assets/textures/bg.png", withScanTables(encodeJpeg(16, 16), 0, 2)); },
-	     {bg + "a JPEG scan uses a Huffman table the stream never defines"}, End::Stops},
+	     {bg + "a JPEG scan uses a Huffman table the stream never defines"},
+	     End::Stops},
 	    {"nine-sliced, not a picture",
 	     [](auto& d) {
 		     d.write("assets/textures/panel.png", "not a picture");
 		     d.write("assets/scenario.json",
 		             scenarioWith(R"({"id": "panel", "type": "texture", "src": "panel.png", "nineSliced": true})"));
 	     },
-	     {"Texture \"assets/textures/panel.png\" could not be decoded: "}, End::Stops},
+	     {"Texture \"assets/textures/panel.png\" could not be decoded: "},
+	     End::Stops},
 	});
 }
 
@@ -250,22 +273,31 @@ TEST_F(BadInput, SamplersAndMeshes) {
 	runCases({
 	    {"sampler definition missing",
 	     [](auto& d) { fs::remove(d.path() / "assets/engine basics/img_tindle.jpg.def"); },
-	     {"File \"assets/engine basics/img_tindle.jpg.def\" could not be opened for reading."}, End::Stops},
+	     {"File \"assets/engine basics/img_tindle.jpg.def\" could not be opened for reading."},
+	     End::Stops},
 	    {"sampler definition not JSON",
-	     [](auto& d) { d.write("assets/engine basics/img_tindle.jpg.def", "{\"u\": 0,"); }, {}, End::Runs},
-	    {"mesh missing", [](auto& d) { fs::remove(d.path() / "assets/engine basics/Nimbrel_logo.obj"); },
-	     {"assets/engine basics/Nimbrel_logo.obj"}, End::Stops},
+	     [](auto& d) { d.write("assets/engine basics/img_tindle.jpg.def", "{\"u\": 0,"); },
+	     {},
+	     End::Runs},
+	    {"mesh missing",
+	     [](auto& d) { fs::remove(d.path() / "assets/engine basics/Nimbrel_logo.obj"); },
+	     {"assets/engine basics/Nimbrel_logo.obj"},
+	     End::Stops},
 	    {"mesh empty", [](auto& d) { d.write("assets/engine basics/Nimbrel_logo.obj", ""); }, {}, End::Runs},
-	    {"mesh not OBJ", [](auto& d) { d.write("assets/engine basics/Nimbrel_logo.obj", "just some text\n"); }, {},
+	    {"mesh not OBJ",
+	     [](auto& d) { d.write("assets/engine basics/Nimbrel_logo.obj", "just some text\n"); },
+	     {},
 	     End::Runs},
 	    {"mesh truncated",
 	     [](auto& d) {
 		     d.write("assets/engine basics/Nimbrel_logo.obj", truncatedAsset("engine basics/Nimbrel_logo.obj", 3000));
 	     },
-	     {}, End::Runs},
+	     {},
+	     End::Runs},
 	    {"mesh faces past its vertices",
 	     [](auto& d) { d.write("assets/engine basics/Nimbrel_logo.obj", "v 0 0 0\nv 1 0 0\nf 1 2 9\n"); },
-	     {"Vertex indices out of bounds"}, End::Stops},
+	     {"Vertex indices out of bounds"},
+	     End::Stops},
 	});
 }
 
@@ -279,27 +311,37 @@ TEST_F(BadInput, SoundsAndFonts) {
 		     d.write("assets/audio/BGM1.ogg", "OggS and nothing more");
 		     d.write("assets/audio/BGM2.ogg", truncatedAsset("audio/BGM2.ogg", 20000));
 	     },
-	     {"Audio file \"assets/audio/in.ogg\" could not be decoded (", "Audio file \"assets/audio/out.ogg\" could not be decoded (",
+	     {"Audio file \"assets/audio/in.ogg\" could not be decoded (",
+	      "Audio file \"assets/audio/out.ogg\" could not be decoded (",
 	      "Audio file \"assets/audio/flash.ogg\" could not be decoded (",
 	      "Audio file \"assets/audio/BGM1.ogg\" could not be decoded (",
 	      "Audio file \"assets/audio/BGM2.ogg\" could not be decoded (unsupported length)"},
 	     End::Runs},
-	    {"font missing", [](auto& d) { fs::remove(d.path() / "assets/fonts/PosePixel.ttf"); },
-	     {"Couldn't load font: assets/fonts/PosePixel.ttf"}, End::Stops},
+	    {"font missing",
+	     [](auto& d) { fs::remove(d.path() / "assets/fonts/PosePixel.ttf"); },
+	     {"Couldn't load font: assets/fonts/PosePixel.ttf"},
+	     End::Stops},
 	    {"font truncated",
 	     [](auto& d) { d.write("assets/fonts/PosePixel.ttf", truncatedAsset("fonts/PosePixel.ttf", 300)); },
-	     {"Couldn't load font: assets/fonts/PosePixel.ttf"}, End::Stops},
+	     {"Couldn't load font: assets/fonts/PosePixel.ttf"},
+	     End::Stops},
 	});
 }
 
 TEST_F(BadInput, Surroundings) {
 	runCases({
-	    {"no audio device", [](auto&) { setenv("ALSOFT_DRIVERS", "no-such-driver", 1); },
-	     {"No audio device could be opened; running without sound"}, End::Runs},
-	    {"no display named", [](auto&) { unsetenv("DISPLAY"); },
-	     {"The DISPLAY environment variable is missing", "GLFW could not be initialised"}, End::Stops},
-	    {"a display that is not there", [](auto&) { setenv("DISPLAY", ":9999", 1); },
-	     {"Failed to open display", "GLFW could not be initialised"}, End::Stops},
+	    {"no audio device",
+	     [](auto&) { setenv("ALSOFT_DRIVERS", "no-such-driver", 1); },
+	     {"No audio device could be opened; running without sound"},
+	     End::Runs},
+	    {"no display named",
+	     [](auto&) { unsetenv("DISPLAY"); },
+	     {"The DISPLAY environment variable is missing", "GLFW could not be initialised"},
+	     End::Stops},
+	    {"a display that is not there",
+	     [](auto&) { setenv("DISPLAY", ":9999", 1); },
+	     {"Failed to open display", "GLFW could not be initialised"},
+	     End::Stops},
 	});
 }
 
@@ -325,7 +367,8 @@ TEST_F(BadSurfaceShader, StopsNamingTheFileOrTheCompileError) {
 	const ShaderCase cases[] = {
 	    {"fragment file missing", [] { fs::remove("assets/RenderSurface_1.frag"); },
 	     "File \"assets/RenderSurface_1.frag\" could not be opened for reading."},
-	    {"vertex file empty", [this] { dir.write("assets/RenderSurface_1.vert", ""); }, "Shader could not be compiled."},
+	    {"vertex file empty", [this] { dir.write("assets/RenderSurface_1.vert", ""); },
+	     "Shader could not be compiled."},
 	    {"fragment file not GLSL", [this] { dir.write("assets/RenderSurface_1.frag", "just some text"); },
 	     "Shader could not be compiled."},
 	};

@@ -95,8 +95,8 @@ TEST_F(PlayRules, AMissedFlashOnlyWhitensTheScreenAndTheWhiteFades) {
 	frame();
 	EXPECT_EQ(main->score, 0.0f);
 	EXPECT_NEAR(main->energy, energy - 0.01f, 1e-4f);
-	const float expected[] = {0.75f, 0.5625f, 0.421875f, 0.31640625f, 0.2373046875f, 0.177978515625f,
-	                          0.13348388671875f, 0.1001129150390625f, 0.0f};
+	const float expected[] = {0.75f,           0.5625f,           0.421875f,           0.31640625f, 0.2373046875f,
+	                          0.177978515625f, 0.13348388671875f, 0.1001129150390625f, 0.0f};
 	EXPECT_EQ(main->whiteout, expected[0]);
 	for (std::size_t i = 1; i < std::size(expected); ++i) {
 		frame();

@@ -18,7 +18,7 @@ protected:
 	TempWorkDir dir;
 	void SetUp() override { dir.linkAssets(); }
 };
-}
+} // namespace
 
 TEST_F(PoseProcess, StartsAndShutsDownInOrderOnTerminationRequest) {
 	ChildProcess game(pose, dir.path());

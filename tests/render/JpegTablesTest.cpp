@@ -27,8 +27,8 @@ std::string progressive(bool defineAcTable, int dcScanSelectors = 0x00) {
 	const std::string start = bytes({0xFF, 0xD8, 0xFF, 0xC2, 0, 11, 8, 0, 8, 0, 8, 1, 1, 0x11, 0});
 	const std::string dcTable = bytes({0xFF, 0xC4, 0, 20, 0x00, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
 	const std::string acTable = bytes({0xFF, 0xC4, 0, 20, 0x10, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-	const std::string dcScan = bytes({0xFF, 0xDA, 0, 8, 1, 1, dcScanSelectors, 0, 0, 0, 0x00, 0xFF, 0x00, 0x12,
-	                                  0xFF, 0xD0, 0x34});
+	const std::string dcScan =
+	    bytes({0xFF, 0xDA, 0, 8, 1, 1, dcScanSelectors, 0, 0, 0, 0x00, 0xFF, 0x00, 0x12, 0xFF, 0xD0, 0x34});
 	const std::string acScan = bytes({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 63, 0, 0x00});
 	const std::string end = bytes({0xFF, 0xD9});
 	return start + dcTable + dcScan + (defineAcTable ? acTable : "") + acScan + end;

@@ -10,9 +10,8 @@
 class LogCapture {
 public:
 	LogCapture() {
-		previous = Log::setSink([this](Log::Level level, const std::string& message) {
-			messages.emplace_back(level, message);
-		});
+		previous = Log::setSink(
+		    [this](Log::Level level, const std::string& message) { messages.emplace_back(level, message); });
 	}
 	~LogCapture() { Log::setSink(std::move(previous)); }
 	LogCapture(const LogCapture&) = delete;

@@ -23,8 +23,8 @@ VirtualDisplay::VirtualDisplay() {
 			dup2(devNull, STDOUT_FILENO);
 			dup2(devNull, STDERR_FILENO);
 		}
-		execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1280x1024x24", "-noreset", "-nolisten", "tcp",
-		       static_cast<char*>(nullptr));
+		execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1280x1024x24", "-noreset", "-nolisten",
+		       "tcp", static_cast<char*>(nullptr));
 		_exit(127);
 	}
 	close(fds[1]);
