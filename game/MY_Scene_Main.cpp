@@ -298,7 +298,8 @@ void MY_Scene_Main::walkAndJudgePeeps() {
 void MY_Scene_Main::update(Step* step) {
 	// The second track swells while the player poses.
 	OpenAL_Sound* layer = sound("BGM2");
-	layer->gain = std::clamp(layer->gain + (posing ? 0.05f : -0.05f), 0.25f, 1.0f);
+	layer->gain = std::clamp(layer->gain + (posing ? MY_Game::layerSwellStep : -MY_Game::layerSwellStep),
+	                         MY_Game::layerRestGain, 1.0f);
 	layer->applyGain();
 
 	if (surfaceShader->programId != Shader::NO_PROGRAM) {
@@ -324,11 +325,19 @@ void MY_Scene_Main::update(Step* step) {
 		}
 	}
 
-	if (MY_Game::windowResized) {
+	// The score font sizes its glyphs by the window's height and keeps them between games.
+	// The window may have changed while another scene was current (or before this game
+	// began), unseen by `windowResized`: a glyph cached then would show at its old size
+	// beside new ones, so the height the glyphs were made for is checked too.
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(vesk::window, &width, &height);
+	if (MY_Game::windowResized || height != scoreFontHeight) {
 		MY_ResourceManager::getFont("font")->font->resize(18.0f);
 		scoreLabel->clearGlyphs();
 		scoreLabel->updateText();
 		scoreLabel->invalidateLayout();
+		scoreFontHeight = height;
 	}
 
 	if (inputEnabled) {
@@ -360,7 +369,11 @@ void MY_Scene_Main::update(Step* step) {
 	decay(redout);
 
 	if (energy <= exhausted) {
-		game->scenes["gameover"] = new GameOver(game, score);
+		// An ending left with Escape is still in the table; a second one would take its
+		// place and leave it, its UI and its shaders behind for good.
+		Scene*& ending = game->scenes["gameover"];
+		delete ending;
+		ending = new GameOver(game, score);
 		game->switchScene("gameover", true);
 	}
 

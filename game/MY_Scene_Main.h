@@ -75,6 +75,8 @@ public:
 	float redout = 0.0f;
 	/// Poses are accepted (from the first left-button release on).
 	bool inputEnabled = false;
+	/// The window height the score's glyphs were last rendered for (0: not yet).
+	int scoreFontHeight = 0;
 
 private:
 	NodeUI* newLayerNode(NodeUI* parent, const char* textureId);

@@ -2,11 +2,13 @@
 // context: nothing may keep a name from the context that is gone.
 #include "PoseGame.h"
 
+#include "core/LiveCounts.h"
 #include "render/Shader.h"
 
 #include <GL/glew.h>
 
 #include <map>
+#include <ostream>
 
 using Lifetime = PoseGame;
 
@@ -43,4 +45,40 @@ TEST_F(Lifetime, TheFullScreenToggleRebuildsTheShadersOfEveryScene) {
 	frames(2);
 	ASSERT_EQ(game->currentSceneKey, "gameover");
 	expectEveryLoadedShaderOwnsAProgram();
+}
+
+void PrintTo(const LiveCounts& counts, std::ostream* out) {
+	for (const auto& [name, kind] : LiveCounts::kinds) {
+		*out << name << ' ' << counts.*kind << "; ";
+	}
+}
+
+TEST_F(Lifetime, AnEndingLeftWithEscapeGoesWhenTheNextGameEnds) {
+	const auto playToTheEnding = [this] {
+		click();
+		ASSERT_EQ(game->currentSceneKey, "main");
+		play()->energy = 0.0f;
+		frames(2);
+		ASSERT_EQ(game->currentSceneKey, "gameover");
+	};
+	// One whole game first, so the glyphs of the score are rendered and stay with the font.
+	frames(31);
+	playToTheEnding();
+	frames(31);
+	click();
+	ASSERT_EQ(game->currentSceneKey, "menu");
+	frames(31);
+	const LiveCounts start = vesk::liveCounts();
+
+	playToTheEnding();
+	tapKey(GLFW_KEY_ESCAPE);
+	ASSERT_EQ(game->currentSceneKey, "menu");
+	playToTheEnding();
+	frames(31);
+	click();
+	ASSERT_EQ(game->currentSceneKey, "menu");
+	tapKey(GLFW_KEY_F11);
+	EXPECT_EQ(vesk::liveCounts(), start);
+	expectEveryLoadedShaderOwnsAProgram();
+	EXPECT_EQ(game->scenes.size(), 1u) << "only the menu is left";
 }
