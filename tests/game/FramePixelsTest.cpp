@@ -1,5 +1,6 @@
 // What the player sees: the 64 x 64 frame shows the poser upright and changes with a pose,
-// and the frame reaches the window as the largest centred square.
+// and every screen reaches the window as the largest centred square, the rest of the window
+// one dark colour.
 #include "PoseGame.h"
 
 #include "content/AssetTexture.h"
@@ -66,41 +67,57 @@ TEST_F(FramePixels, TheFrameShowsThePoserAndAPoseChangesIt) {
 	EXPECT_EQ(shownAsPosing, 1) << "one of the three posing pictures";
 }
 
-TEST_F(FramePixels, AWideWindowShowsTheFrameInTheCentredSquare) {
+TEST_F(FramePixels, AWideWindowShowsEveryScreenInTheCentredSquareBetweenDarkBars) {
+	// Each screen drawn into a 1000 x 600 window (the game squares it again at its next
+	// update) that holds a stale picture: the scene itself must clear the bars.
+	const auto checkWide = [this](const char* screen) {
+		SCOPED_TRACE(screen);
+		glfwSetWindowSize(vesk::window, 1000, 600);
+		int width = 0;
+		int height = 0;
+		for (int i = 0; i < 50 && (width != 1000 || height != 600); ++i) {
+			glfwPollEvents();
+			glfwGetWindowSize(vesk::window, &width, &height);
+		}
+		ASSERT_EQ(width, 1000);
+		ASSERT_EQ(height, 600);
+		glViewport(0, 0, 1000, 600);
+		glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT);
+
+		MatrixStack matrixStack;
+		RenderOptions renderOptions;
+		game->currentScene->render(&matrixStack, &renderOptions);
+		EXPECT_EQ(renderOptions.viewPortDimensions.x, 200);
+		EXPECT_EQ(renderOptions.viewPortDimensions.y, 0);
+		EXPECT_EQ(renderOptions.viewPortDimensions.width, 600);
+		EXPECT_EQ(renderOptions.viewPortDimensions.height, 600);
+
+		const auto windowPixel = [](int x, int y) {
+			std::array<unsigned char, 4> pixel{};
+			glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+			return pixel;
+		};
+		const std::array<unsigned char, 4> bar{36, 20, 43, 255};
+		const std::array<unsigned char, 4> stale{0, 255, 0, 255};
+		for (const int y : {1, 300, 598}) {
+			SCOPED_TRACE(y);
+			for (const int x : {0, 120, 199, 800, 900, 999}) {
+				EXPECT_EQ(windowPixel(x, y), bar) << "x " << x;
+			}
+			for (const int x : {200, 799}) {
+				EXPECT_NE(windowPixel(x, y), bar) << "x " << x;
+				EXPECT_NE(windowPixel(x, y), stale) << "x " << x;
+			}
+		}
+	};
+
+	checkWide("menu");
 	MY_Scene_Main* main = startPlaying();
 	ASSERT_NE(main, nullptr);
-	glfwSetWindowSize(vesk::window, 1000, 600);
-	int width = 0;
-	int height = 0;
-	for (int i = 0; i < 50 && (width != 1000 || height != 600); ++i) {
-		glfwPollEvents();
-		glfwGetWindowSize(vesk::window, &width, &height);
-	}
-	ASSERT_EQ(width, 1000);
-	ASSERT_EQ(height, 600);
-
-	glViewport(0, 0, 1000, 600);
-	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-	glClear(GL_COLOR_BUFFER_BIT);
-	MatrixStack matrixStack;
-	RenderOptions renderOptions;
-	main->render(&matrixStack, &renderOptions);
-	EXPECT_EQ(renderOptions.viewPortDimensions.x, 200);
-	EXPECT_EQ(renderOptions.viewPortDimensions.y, 0);
-	EXPECT_EQ(renderOptions.viewPortDimensions.width, 600);
-	EXPECT_EQ(renderOptions.viewPortDimensions.height, 600);
-
-	const auto windowPixel = [](int x, int y) {
-		std::array<unsigned char, 4> pixel{};
-		glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-		return pixel;
-	};
-	const std::array<unsigned char, 4> black{0, 0, 0, 255};
-	for (const int y : {5, 300, 595}) {
-		SCOPED_TRACE(y);
-		EXPECT_EQ(windowPixel(199, y), black);
-		EXPECT_NE(windowPixel(200, y), black);
-		EXPECT_NE(windowPixel(799, y), black);
-		EXPECT_EQ(windowPixel(800, y), black);
-	}
+	checkWide("play");
+	main->energy = 0.0f;
+	frames(2);
+	ASSERT_EQ(game->currentSceneKey, "gameover");
+	checkWide("ending");
 }
