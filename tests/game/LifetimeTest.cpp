@@ -82,3 +82,34 @@ TEST_F(Lifetime, AnEndingLeftWithEscapeGoesWhenTheNextGameEnds) {
 	expectEveryLoadedShaderOwnsAProgram();
 	EXPECT_EQ(game->scenes.size(), 1u) << "only the menu is left";
 }
+
+TEST_F(Lifetime, EscapeInTheFrameTheEnergyRunsOutLeavesNoEndingBehind) {
+	frames(31);
+	const LiveCounts start = vesk::liveCounts();
+	click();
+	ASSERT_EQ(game->currentSceneKey, "main");
+	// Escape wins over the switch to the ending made in the same frame: the menu shows, the
+	// spent game stays to be resumed, and an ending waits in the table.
+	play()->energy = 0.0f;
+	keyboard().keyDownListener(GLFW_KEY_ESCAPE);
+	frame();
+	keyboard().keyUpListener(GLFW_KEY_ESCAPE);
+	frames(2);
+	ASSERT_EQ(game->currentSceneKey, "menu");
+	ASSERT_NE(ending(), nullptr);
+
+	click();
+	frames(2);
+	ASSERT_EQ(game->currentSceneKey, "gameover") << "the resumed game ends at once";
+	frames(31);
+	click();
+	ASSERT_EQ(game->currentSceneKey, "menu");
+	tapKey(GLFW_KEY_F11);
+	expectEveryLoadedShaderOwnsAProgram();
+	EXPECT_EQ(game->scenes.size(), 1u) << "only the menu is left";
+	// The score's glyphs (a texture and a mesh each) stay with the font, so only the kinds
+	// they do not have are compared.
+	const LiveCounts end = vesk::liveCounts();
+	EXPECT_EQ(end.shaders, start.shaders);
+	EXPECT_EQ(end.frameBuffers, start.frameBuffers);
+}
