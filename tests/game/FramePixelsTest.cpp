@@ -13,6 +13,47 @@
 namespace {
 class FramePixels : public PoseGame {
 protected:
+	/// Draws the current scene into a window that is wider than high and holds a stale picture
+	/// (the scene itself must clear the bars), and checks the largest centred square shows the
+	/// frame and the rest of the window is one dark colour.
+	void expectTheSquareBetweenDarkBars(const char* screen) {
+		SCOPED_TRACE(screen);
+		int width = 0;
+		int height = 0;
+		glfwGetWindowSize(vesk::window, &width, &height);
+		ASSERT_GT(width, height);
+		const int offset = (width - height) / 2;
+		glViewport(0, 0, width, height);
+		glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT);
+
+		MatrixStack matrixStack;
+		RenderOptions renderOptions;
+		game->currentScene->render(&matrixStack, &renderOptions);
+		EXPECT_EQ(renderOptions.viewPortDimensions.x, offset);
+		EXPECT_EQ(renderOptions.viewPortDimensions.y, 0);
+		EXPECT_EQ(renderOptions.viewPortDimensions.width, height);
+		EXPECT_EQ(renderOptions.viewPortDimensions.height, height);
+
+		const auto windowPixel = [](int x, int y) {
+			std::array<unsigned char, 4> pixel{};
+			glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+			return pixel;
+		};
+		const std::array<unsigned char, 4> bar{36, 20, 43, 255};
+		const std::array<unsigned char, 4> stale{0, 255, 0, 255};
+		for (const int y : {1, height / 2, height - 2}) {
+			SCOPED_TRACE(y);
+			for (const int x : {0, offset / 2, offset - 1, offset + height, width - offset / 2, width - 1}) {
+				EXPECT_EQ(windowPixel(x, y), bar) << "x " << x;
+			}
+			for (const int x : {offset, offset + height - 1}) {
+				EXPECT_NE(windowPixel(x, y), bar) << "x " << x;
+				EXPECT_NE(windowPixel(x, y), stale) << "x " << x;
+			}
+		}
+	}
+
 	/// Frame pixels that show the picture's opaque texels unchanged (picture rows run from
 	/// the top, frame rows from the bottom), and how many opaque texels were compared. The
 	/// score and the energy bar in the top-left and along the left edge are left out.
@@ -68,10 +109,8 @@ TEST_F(FramePixels, TheFrameShowsThePoserAndAPoseChangesIt) {
 }
 
 TEST_F(FramePixels, AWideWindowShowsEveryScreenInTheCentredSquareBetweenDarkBars) {
-	// Each screen drawn into a 1000 x 600 window (the game squares it again at its next
-	// update) that holds a stale picture: the scene itself must clear the bars.
-	const auto checkWide = [this](const char* screen) {
-		SCOPED_TRACE(screen);
+	// Each screen drawn into a 1000 x 600 window; the game squares it again at its next update.
+	const auto wide = [this](const char* screen) {
 		glfwSetWindowSize(vesk::window, 1000, 600);
 		int width = 0;
 		int height = 0;
@@ -81,43 +120,26 @@ TEST_F(FramePixels, AWideWindowShowsEveryScreenInTheCentredSquareBetweenDarkBars
 		}
 		ASSERT_EQ(width, 1000);
 		ASSERT_EQ(height, 600);
-		glViewport(0, 0, 1000, 600);
-		glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
-		glClear(GL_COLOR_BUFFER_BIT);
-
-		MatrixStack matrixStack;
-		RenderOptions renderOptions;
-		game->currentScene->render(&matrixStack, &renderOptions);
-		EXPECT_EQ(renderOptions.viewPortDimensions.x, 200);
-		EXPECT_EQ(renderOptions.viewPortDimensions.y, 0);
-		EXPECT_EQ(renderOptions.viewPortDimensions.width, 600);
-		EXPECT_EQ(renderOptions.viewPortDimensions.height, 600);
-
-		const auto windowPixel = [](int x, int y) {
-			std::array<unsigned char, 4> pixel{};
-			glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-			return pixel;
-		};
-		const std::array<unsigned char, 4> bar{36, 20, 43, 255};
-		const std::array<unsigned char, 4> stale{0, 255, 0, 255};
-		for (const int y : {1, 300, 598}) {
-			SCOPED_TRACE(y);
-			for (const int x : {0, 120, 199, 800, 900, 999}) {
-				EXPECT_EQ(windowPixel(x, y), bar) << "x " << x;
-			}
-			for (const int x : {200, 799}) {
-				EXPECT_NE(windowPixel(x, y), bar) << "x " << x;
-				EXPECT_NE(windowPixel(x, y), stale) << "x " << x;
-			}
-		}
+		expectTheSquareBetweenDarkBars(screen);
 	};
-
-	checkWide("menu");
+	wide("menu");
 	MY_Scene_Main* main = startPlaying();
 	ASSERT_NE(main, nullptr);
-	checkWide("play");
+	wide("play");
 	main->energy = 0.0f;
 	frames(2);
 	ASSERT_EQ(game->currentSceneKey, "gameover");
-	checkWide("ending");
+	wide("ending");
+}
+
+TEST_F(FramePixels, FullScreenShowsEveryScreenInTheCentredSquareBetweenDarkBars) {
+	tapKey(GLFW_KEY_F11);
+	expectTheSquareBetweenDarkBars("menu");
+	MY_Scene_Main* main = startPlaying();
+	ASSERT_NE(main, nullptr);
+	expectTheSquareBetweenDarkBars("play");
+	main->energy = 0.0f;
+	frames(2);
+	ASSERT_EQ(game->currentSceneKey, "gameover");
+	expectTheSquareBetweenDarkBars("ending");
 }
