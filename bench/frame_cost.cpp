@@ -268,6 +268,40 @@ void main() { colour = vec4(mix(texture(picture, uv).rgb, vec3(1.0), whiteout), 
 	return cost;
 }
 
+/// The word that names a screen on the command line.
+const char* argumentOf(Screen screen) {
+	switch (screen) {
+	case Screen::Title:
+		return "title";
+	case Screen::Play:
+		return "play";
+	case Screen::Ending:
+		return "ending";
+	}
+	return "";
+}
+
+/// The screen measured by this program run again with the screen's word: every measurement of
+/// the engine starts from a fresh process, with no state left by an earlier start-up.
+Cost engineCostInChild(const std::string& self, Screen screen) {
+	const std::string command = "'" + self + "' " + argumentOf(screen);
+	FILE* child = ::popen(command.c_str(), "r");
+	if (child == nullptr) {
+		throw std::runtime_error("could not run " + command);
+	}
+	const std::string prefix = std::string("frame_cost: ") + nameOf(screen) + " %lf frames/s (%lf ms";
+	Cost cost;
+	bool found = false;
+	char line[512];
+	while (std::fgets(line, sizeof line, child) != nullptr) {
+		found = found || std::sscanf(line, prefix.c_str(), &cost.framesPerSecond, &cost.cpuMillisecondsPerFrame) == 2;
+	}
+	if (::pclose(child) != 0 || !found) {
+		throw std::runtime_error("no measurement from " + command);
+	}
+	return cost;
+}
+
 /// The better of two measurements: the higher rate and the lower CPU time.
 Cost best(const Cost& a, const Cost& b) {
 	if (a.framesPerSecond == 0.0) {
@@ -280,25 +314,28 @@ Cost best(const Cost& a, const Cost& b) {
 
 int main(int argc, char** argv) {
 	try {
-		// One screen alone, measured once, for a profiler: "title", "play" or "ending".
+		constexpr Screen screens[] = {Screen::Title, Screen::Play, Screen::Ending};
+		// One screen alone, measured once (also a run for a profiler).
 		if (argc == 2) {
-			const std::string wanted = argv[1];
-			const Screen screen = wanted == "title"    ? Screen::Title
-			                      : wanted == "ending" ? Screen::Ending
-			                                           : Screen::Play;
-			const Cost e = engineCost(screen);
-			std::printf("frame_cost: %s %.0f frames/s (%.2f ms CPU a frame)\n", nameOf(screen), e.framesPerSecond,
-			            e.cpuMillisecondsPerFrame);
-			return 0;
+			for (const Screen screen : screens) {
+				if (argv[1] == std::string(argumentOf(screen))) {
+					const Cost e = engineCost(screen);
+					std::printf("frame_cost: %s %.2f frames/s (%.4f ms CPU a frame)\n", nameOf(screen),
+					            e.framesPerSecond, e.cpuMillisecondsPerFrame);
+					return 0;
+				}
+			}
+			std::fprintf(stderr, "usage: frame_cost [title|play|ending]\n");
+			return 2;
 		}
 		// Alternating rounds, each program's best kept, so that a burst of other work on the
 		// machine does not decide the ratios.
-		constexpr Screen screens[] = {Screen::Title, Screen::Play, Screen::Ending};
+		const std::string self = fs::read_symlink("/proc/self/exe").string();
 		Cost engine[3];
 		Cost minimal;
 		for (int round = 0; round < rounds; ++round) {
 			for (int i = 0; i < 3; ++i) {
-				const Cost e = engineCost(screens[i]);
+				const Cost e = engineCostInChild(self, screens[i]);
 				std::printf("frame_cost: round %d: %s %.0f frames/s (%.2f ms CPU a frame)\n", round + 1,
 				            nameOf(screens[i]), e.framesPerSecond, e.cpuMillisecondsPerFrame);
 				engine[i] = best(engine[i], e);

@@ -18,6 +18,18 @@
 
 namespace {
 using Pixels = std::vector<unsigned char>;
+/// One flag per frame pixel, indexed [x][y].
+using Mask = std::vector<std::vector<bool>>;
+
+template <typename Predicate> Mask maskWhere(Predicate predicate) {
+	Mask mask(64, std::vector<bool>(64, false));
+	for (int y = 0; y < 64; ++y) {
+		for (int x = 0; x < 64; ++x) {
+			mask[x][y] = predicate(x, y);
+		}
+	}
+	return mask;
+}
 
 class ReadableFrame : public PoseGame {
 protected:
@@ -31,7 +43,7 @@ protected:
 
 	/// The frame pixels the score's glyphs cover, found by drawing it in a colour nothing else
 	/// in the frame has.
-	std::vector<std::vector<bool>> scoreGlyphs(MY_Scene_Main* main) {
+	Mask scoreGlyphs(MY_Scene_Main* main) {
 		glm::vec4& colour = main->textShader->textComponent->textColor;
 		const glm::vec4 own = colour;
 		colour = {0.0f, 1.0f, 0.0f, 1.0f};
@@ -39,28 +51,16 @@ protected:
 		const Pixels marked = redrawn(main);
 		colour = own;
 		main->textShader->makeDirty();
-		std::vector<std::vector<bool>> mask(64, std::vector<bool>(64, false));
-		for (int y = 0; y < 64; ++y) {
-			for (int x = 0; x < 64; ++x) {
-				mask[x][y] = pixelAt(marked, x, y) == std::array<int, 4>{0, 255, 0, 255};
-			}
-		}
-		return mask;
+		return maskWhere([&](int x, int y) { return pixelAt(marked, x, y) == std::array<int, 4>{0, 255, 0, 255}; });
 	}
 
 	/// Frame pixels where the node draws: those that change when it is hidden.
-	std::vector<std::vector<bool>> maskOf(MY_Scene_Main* main, NodeUI* node) {
+	Mask maskOf(MY_Scene_Main* main, NodeUI* node) {
 		const Pixels shown = redrawn(main);
 		node->setVisible(false);
 		const Pixels hidden = redrawn(main);
 		node->setVisible(true);
-		std::vector<std::vector<bool>> mask(64, std::vector<bool>(64, false));
-		for (int y = 0; y < 64; ++y) {
-			for (int x = 0; x < 64; ++x) {
-				mask[x][y] = pixelAt(shown, x, y) != pixelAt(hidden, x, y);
-			}
-		}
-		return mask;
+		return maskWhere([&](int x, int y) { return pixelAt(shown, x, y) != pixelAt(hidden, x, y); });
 	}
 
 	/// Catches flashes of the first photographer while posing until the score is reached.
@@ -92,7 +92,7 @@ protected:
 };
 
 /// Heights in pixels of the runs of columns the mask covers, left to right: one per digit.
-std::vector<int> digitHeights(const std::vector<std::vector<bool>>& mask) {
+std::vector<int> digitHeights(const Mask& mask) {
 	std::vector<int> heights;
 	int top = -1;
 	int bottom = 64;
