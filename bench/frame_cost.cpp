@@ -1,13 +1,19 @@
-// What the engine costs per frame of play: the real play scene against a minimal hand-written
-// GLFW program that draws the same layers (three clouds, the room, the poser, a photographer)
-// into a 64 x 64 frame buffer and scales it into the same 512 x 512 window. Both run as fast
-// as they can, one after the other in this process; the line printed gives both rates and
-// their ratio (the goal is the engine at 0.8 of the minimal program or better).
+// What the engine costs per frame on each screen of the game: the title screen, the play scene
+// and an ending, each against a minimal hand-written GLFW program that draws the play scene's
+// layers (three clouds, the room, the poser, a photographer) into a 64 x 64 frame buffer and
+// scales it into the same 512 x 512 window. All run as fast as they can, one after the other in
+// this process; the lines printed give frames per second and CPU time per frame beside the
+// minimal program's (the goals: play at 0.8 of the minimal program's rate or better, and the
+// title screen and the ending at the play scene's CPU time per frame or less).
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DNIMBREL_BENCH=ON && cmake --build build-bench
 //   LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null xvfb-run -a build-bench/bench/frame_cost
+//
+// With "title", "play" or "ending" as its argument it measures that screen alone, once: a
+// run to profile (perf record, valgrind --tool=callgrind).
 #include "MY_Game.h"
 #include "MY_ResourceManager.h"
+#include "MY_Scene_Main.h"
 #include "core/Clock.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -64,8 +70,23 @@ Cost measure(const std::function<void(int)>& frame) {
 	return {measuredFrames / secondsSince(start), (processCpuSeconds() - cpuStart) * 1000.0 / measuredFrames};
 }
 
-/// The engine and the game in a scratch folder that sees the project's assets.
-Cost engineCost() {
+enum class Screen { Title, Play, Ending };
+
+const char* nameOf(Screen screen) {
+	switch (screen) {
+	case Screen::Title:
+		return "title screen";
+	case Screen::Play:
+		return "play scene";
+	case Screen::Ending:
+		return "ending";
+	}
+	return "";
+}
+
+/// The engine and the game in a scratch folder that sees the project's assets, measured on
+/// one screen.
+Cost engineCost(Screen screen) {
 	const fs::path folder = fs::temp_directory_path() / ("frame_cost_" + std::to_string(::getpid()));
 	fs::create_directories(folder / "data");
 	fs::create_directory_symlink(fs::path(NIMBREL_SOURCE_DIR) / "assets", folder / "assets");
@@ -85,18 +106,29 @@ Cost engineCost() {
 	auto* game = new MY_Game();
 	game->printFps = false;
 	game->init();
-	Mouse& mouse = Mouse::getInstance();
-	for (int i = 0; i < 40; ++i) {
-		game->performGameLoop();
+	const auto frames = [game](int count) {
+		for (int i = 0; i < count; ++i) {
+			game->performGameLoop();
+		}
+	};
+	frames(40);
+	if (screen != Screen::Title) {
+		Mouse& mouse = Mouse::getInstance();
+		mouse.mouseDownListener(GLFW_MOUSE_BUTTON_LEFT);
+		frames(1);
+		mouse.mouseUpListener(GLFW_MOUSE_BUTTON_LEFT);
+		frames(300);
+		if (game->currentSceneKey != "main") {
+			throw std::runtime_error("the play scene did not start");
+		}
 	}
-	mouse.mouseDownListener(GLFW_MOUSE_BUTTON_LEFT);
-	game->performGameLoop();
-	mouse.mouseUpListener(GLFW_MOUSE_BUTTON_LEFT);
-	for (int i = 0; i < 300; ++i) {
-		game->performGameLoop();
-	}
-	if (game->currentSceneKey != "main") {
-		throw std::runtime_error("the play scene did not start");
+	if (screen == Screen::Ending) {
+		static_cast<MY_Scene_Main*>(game->scenes.at("main"))->energy = 0.0f;
+		// Past the prompt's half second.
+		frames(60);
+		if (game->currentSceneKey != "gameover") {
+			throw std::runtime_error("the ending did not come");
+		}
 	}
 	const Cost cost = measure([game](int) { game->performGameLoop(); });
 	delete game;
@@ -235,35 +267,94 @@ void main() { colour = vec4(mix(texture(picture, uv).rgb, vec3(1.0), whiteout), 
 	glfwTerminate();
 	return cost;
 }
+
+/// The word that names a screen on the command line.
+const char* argumentOf(Screen screen) {
+	switch (screen) {
+	case Screen::Title:
+		return "title";
+	case Screen::Play:
+		return "play";
+	case Screen::Ending:
+		return "ending";
+	}
+	return "";
+}
+
+/// The screen measured by this program run again with the screen's word: every measurement of
+/// the engine starts from a fresh process, with no state left by an earlier start-up.
+Cost engineCostInChild(const std::string& self, Screen screen) {
+	const std::string command = "'" + self + "' " + argumentOf(screen);
+	FILE* child = ::popen(command.c_str(), "r");
+	if (child == nullptr) {
+		throw std::runtime_error("could not run " + command);
+	}
+	const std::string prefix = std::string("frame_cost: ") + nameOf(screen) + " %lf frames/s (%lf ms";
+	Cost cost;
+	bool found = false;
+	char line[512];
+	while (std::fgets(line, sizeof line, child) != nullptr) {
+		found = found || std::sscanf(line, prefix.c_str(), &cost.framesPerSecond, &cost.cpuMillisecondsPerFrame) == 2;
+	}
+	if (::pclose(child) != 0 || !found) {
+		throw std::runtime_error("no measurement from " + command);
+	}
+	return cost;
+}
+
+/// The better of two measurements: the higher rate and the lower CPU time.
+Cost best(const Cost& a, const Cost& b) {
+	if (a.framesPerSecond == 0.0) {
+		return b;
+	}
+	return {std::max(a.framesPerSecond, b.framesPerSecond),
+	        std::min(a.cpuMillisecondsPerFrame, b.cpuMillisecondsPerFrame)};
+}
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
 	try {
+		constexpr Screen screens[] = {Screen::Title, Screen::Play, Screen::Ending};
+		// One screen alone, measured once (also a run for a profiler).
+		if (argc == 2) {
+			for (const Screen screen : screens) {
+				if (argv[1] == std::string(argumentOf(screen))) {
+					const Cost e = engineCost(screen);
+					std::printf("frame_cost: %s %.2f frames/s (%.4f ms CPU a frame)\n", nameOf(screen),
+					            e.framesPerSecond, e.cpuMillisecondsPerFrame);
+					return 0;
+				}
+			}
+			std::fprintf(stderr, "usage: frame_cost [title|play|ending]\n");
+			return 2;
+		}
 		// Alternating rounds, each program's best kept, so that a burst of other work on the
-		// machine does not decide the ratio.
-		Cost engine;
+		// machine does not decide the ratios.
+		const std::string self = fs::read_symlink("/proc/self/exe").string();
+		Cost engine[3];
 		Cost minimal;
 		for (int round = 0; round < rounds; ++round) {
-			const Cost e = engineCost();
+			for (int i = 0; i < 3; ++i) {
+				const Cost e = engineCostInChild(self, screens[i]);
+				std::printf("frame_cost: round %d: %s %.0f frames/s (%.2f ms CPU a frame)\n", round + 1,
+				            nameOf(screens[i]), e.framesPerSecond, e.cpuMillisecondsPerFrame);
+				engine[i] = best(engine[i], e);
+			}
 			const Cost m = minimalCost();
-			std::printf("frame_cost: round %d: play scene %.0f frames/s (%.2f ms CPU a frame), minimal program %.0f "
-			            "frames/s (%.2f ms)\n",
-			            round + 1, e.framesPerSecond, e.cpuMillisecondsPerFrame, m.framesPerSecond,
-			            m.cpuMillisecondsPerFrame);
-			engine.framesPerSecond = std::max(engine.framesPerSecond, e.framesPerSecond);
-			minimal.framesPerSecond = std::max(minimal.framesPerSecond, m.framesPerSecond);
-			engine.cpuMillisecondsPerFrame = round == 0
-			                                     ? e.cpuMillisecondsPerFrame
-			                                     : std::min(engine.cpuMillisecondsPerFrame, e.cpuMillisecondsPerFrame);
-			minimal.cpuMillisecondsPerFrame =
-			    round == 0 ? m.cpuMillisecondsPerFrame
-			               : std::min(minimal.cpuMillisecondsPerFrame, m.cpuMillisecondsPerFrame);
+			std::printf("frame_cost: round %d: minimal program %.0f frames/s (%.2f ms CPU a frame)\n", round + 1,
+			            m.framesPerSecond, m.cpuMillisecondsPerFrame);
+			minimal = best(minimal, m);
 		}
-		std::printf("frame_cost: best of %d: play scene %.0f frames/s, minimal program %.0f frames/s, ratio %.2f "
-		            "(goal >= 0.80); by CPU time a frame %.2f ms against %.2f ms, ratio %.2f\n",
-		            rounds, engine.framesPerSecond, minimal.framesPerSecond,
-		            engine.framesPerSecond / minimal.framesPerSecond, engine.cpuMillisecondsPerFrame,
-		            minimal.cpuMillisecondsPerFrame, minimal.cpuMillisecondsPerFrame / engine.cpuMillisecondsPerFrame);
+		std::printf("frame_cost: best of %d: minimal program %.0f frames/s, %.2f ms CPU a frame\n", rounds,
+		            minimal.framesPerSecond, minimal.cpuMillisecondsPerFrame);
+		for (int i = 0; i < 3; ++i) {
+			std::printf("frame_cost: best of %d: %s %.0f frames/s (%.2f of the minimal program's; goal >= 0.80 for "
+			            "play), %.2f ms CPU a frame (%.2f times the minimal program's, %.2f times the play scene's)\n",
+			            rounds, nameOf(screens[i]), engine[i].framesPerSecond,
+			            engine[i].framesPerSecond / minimal.framesPerSecond, engine[i].cpuMillisecondsPerFrame,
+			            engine[i].cpuMillisecondsPerFrame / minimal.cpuMillisecondsPerFrame,
+			            engine[i].cpuMillisecondsPerFrame / engine[1].cpuMillisecondsPerFrame);
+		}
 	} catch (const std::exception& failure) {
 		std::fprintf(stderr, "frame_cost: %s\n", failure.what());
 		return 1;

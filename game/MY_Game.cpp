@@ -45,7 +45,12 @@ void MY_Game::update(Step* step) {
 	layer->update(step);
 	fadeIn(melody, 1.0f);
 	// The play scene swells the second track above this while the player poses.
-	fadeIn(layer, 0.25f);
+	fadeIn(layer, layerRestGain);
+	if (currentSceneKey != "main" && layer->gain > layerRestGain) {
+		// A game that ended (or was left) mid-pose no longer relaxes the swell itself.
+		layer->gain = std::max(layerRestGain, layer->gain - layerSwellStep);
+		layer->applyGain();
+	}
 
 	int width = 0;
 	int height = 0;

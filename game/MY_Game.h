@@ -14,6 +14,11 @@ public:
 	/// Feeds and fades the music, squares the window, then updates the current scene.
 	void update(Step* step) override;
 
+	/// The posing layer ("BGM2") rests at this gain; while the player poses the play scene
+	/// swells it to 1 and back by `layerSwellStep` a frame.
+	static constexpr float layerRestGain = 0.25f;
+	static constexpr float layerSwellStep = 0.05f;
+
 	/// Side of the square window at the previous update (0 before the first).
 	int lastWindowSize = 0;
 

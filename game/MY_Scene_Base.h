@@ -2,6 +2,8 @@
 
 #include "core/Scene.h"
 
+#include <GL/glew.h>
+
 #include <string>
 
 class ComponentShaderBase;
@@ -10,6 +12,9 @@ class Font;
 class JoystickVirtual;
 class MousePerspectiveCamera;
 class NodeUI;
+class RenderSurface;
+class Shader;
+class StandardFrameBuffer;
 class UILayer;
 
 /// What every scene of the game shares: a mesh shader, the text shader in the game's text
@@ -17,9 +22,13 @@ class UILayer;
 /// a keyboard joystick; and the keys every scene answers: Escape (back to the menu, keeping
 /// the scene left), F11 (full screen), 1 (next camera) and 2 (debug drawing).
 ///
-/// The scene holds one reference on each shader, and loads and unloads them with itself; it
-/// owns the UI layer and the joystick; the camera hangs in the scene's tree; the font belongs
-/// to the scenario.
+/// Every screen is drawn at 64 x 64 pixels into `frameBuffer` and shown, pixel for pixel, in
+/// the largest centred square of the window; the UI layer is laid out in that square, and the
+/// window beside it (full screen, a wide window) is cleared to one dark colour every frame.
+///
+/// The scene holds one reference on each shader, surface and frame buffer, and loads and
+/// unloads them with itself; it owns the UI layer and the joystick; the camera hangs in the
+/// scene's tree; the font belongs to the scenario.
 class MY_Scene_Base : public Scene {
 public:
 	explicit MY_Scene_Base(Game* game);
@@ -32,7 +41,7 @@ public:
 	/// The keys, the UI layer's size, then the scene tree and the UI. Game scenes call it at
 	/// the end of their own update.
 	void update(Step* step) override;
-	/// Clears the window, draws the tree and then the UI over it.
+	/// Draws the frame and shows it in the window.
 	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override;
 	void load() override;
 	void unload() override;
@@ -41,10 +50,27 @@ public:
 	/// UI layer already shows. Returns the picture's node (owned by the UI layer).
 	NodeUI* addCentredPicture(const std::string& textureId);
 
+	/// The side of the frame the game is drawn at.
+	static constexpr int FRAME_SIZE = 64;
+	/// One pixel of the frame, as a fraction of its side.
+	static constexpr float PIXEL = 1.0f / FRAME_SIZE;
+
 	ComponentShaderBase* baseShader;
 	ComponentShaderText* textShader;
 	Font* font;
 	MousePerspectiveCamera* camera;
 	UILayer* uiLayer;
 	JoystickVirtual* joystick;
+	/// The 64 x 64 frame the scene's tree and UI are drawn into.
+	StandardFrameBuffer* frameBuffer;
+	/// Scales a finished frame up into the window, pixel for pixel.
+	Shader* upscaleShader;
+	RenderSurface* upscaleSurface;
+
+protected:
+	/// Clears the frame to the render options' clear colour and draws the tree, then the UI.
+	void drawFrame(MatrixStack* matrixStack, RenderOptions* renderOptions);
+	/// Shows a finished 64 x 64 frame in the window's centred square and clears the rest of
+	/// the window.
+	void present(GLuint frameTexture, RenderOptions* renderOptions);
 };

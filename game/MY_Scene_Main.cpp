@@ -39,42 +39,9 @@
 #include <string>
 
 namespace {
-/// The finished frame, shown as it is.
-constexpr const char* upscaleVertexSource = R"(#version 150
-in vec3 aVertexPosition;
-in vec2 aVertexUVs;
-out vec2 uv;
-void main() {
-	uv = aVertexUVs;
-	gl_Position = vec4(aVertexPosition.xy, 0.0, 1.0);
-}
-)";
-constexpr const char* upscaleFragmentSource = R"(#version 150
-in vec2 uv;
-out vec4 outColor;
-uniform sampler2D frame;
-void main() {
-	outColor = texture(frame, uv);
-}
-)";
-
 /// Only a colour texture: the effects pass draws one quad without depth testing.
 std::vector<FrameBufferChannel> colourOnly() {
 	return {{FrameBufferChannel::TEXTURE, GL_RGBA, 4, GL_COLOR_ATTACHMENT0, GL_BYTE, GL_RGBA}};
-}
-
-Shader* newUpscaleShader() {
-	auto* shader = new Shader();
-	shader->name = "MY_Scene_Main upscale shader";
-	shader->setSources(upscaleVertexSource, upscaleFragmentSource);
-	shader->load();
-	return shader;
-}
-
-void nearestAndClamped(RenderSurface* surface) {
-	surface->scaleModeMin = GL_NEAREST;
-	surface->scaleModeMag = GL_NEAREST;
-	surface->uvEdgeMode = GL_CLAMP_TO_EDGE;
 }
 
 /// Below this the game is over.
@@ -110,17 +77,14 @@ void decay(float& value) {
 
 MY_Scene_Main::MY_Scene_Main(Game* game)
     : MY_Scene_Base(game), surfaceShader(new Shader("assets/RenderSurface_1", false, true)),
-      renderSurface(new RenderSurface(surfaceShader)), frameBuffer(new StandardFrameBuffer(true)),
-      effectsBuffer(new FrameBufferInterface(colourOnly(), FRAME_SIZE, FRAME_SIZE, true)),
-      upscaleShader(newUpscaleShader()), upscaleSurface(new RenderSurface(upscaleShader)) {
-	nearestAndClamped(renderSurface);
-	nearestAndClamped(upscaleSurface);
+      renderSurface(new RenderSurface(surfaceShader)),
+      effectsBuffer(new FrameBufferInterface(colourOnly(), FRAME_SIZE, FRAME_SIZE, true)) {
+	renderSurface->scaleModeMin = GL_NEAREST;
+	renderSurface->scaleModeMag = GL_NEAREST;
+	renderSurface->uvEdgeMode = GL_CLAMP_TO_EDGE;
 	surfaceShader->incrementReferenceCount();
 	renderSurface->incrementReferenceCount();
-	frameBuffer->incrementReferenceCount();
 	effectsBuffer->incrementReferenceCount();
-	upscaleShader->incrementReferenceCount();
-	upscaleSurface->incrementReferenceCount();
 
 	backgroundLayer = new NodeUI(uiLayer->world, false);
 	poserLayer = new NodeUI(uiLayer->world, false);
@@ -154,6 +118,13 @@ MY_Scene_Main::MY_Scene_Main(Game* game)
 	nearest(snapshot);
 	snapshot->setBackgroundColour(1.0f, 1.0f, 1.0f, 0.0f);
 
+	// The "+10" of a catch rises while the snapshot of that catch is up, so it is drawn over it.
+	plusLayer = new NodeUI(uiLayer->world, false);
+	plusLayer->setRationalHeight(1.0f, uiLayer);
+	plusLayer->setRationalWidth(1.0f, uiLayer);
+	uiLayer->addChild(plusLayer, false);
+	plusLayer->background->setVisible(false);
+
 	poseTimeout = new Timeout(0.5, [this](vesk::Event*) { snapshot->setBackgroundColour(1.0f, 1.0f, 1.0f, 0.0f); });
 	poseTimeout->eventManager->addEventListener("start", [this](vesk::Event*) {
 		snapshot->setBackgroundColour(1.0f, 1.0f, 1.0f, 1.0f);
@@ -180,8 +151,10 @@ MY_Scene_Main::MY_Scene_Main(Game* game)
 	energySlider->thumb->setVisible(false);
 	nearest(energySlider->fill);
 	nearest(energySlider);
-	energySlider->fill->setBackgroundColour(200.0f / 255.0f, 90.0f / 255.0f, 115.0f / 255.0f, 1.0f);
-	energySlider->setBackgroundColour(120.0f / 255.0f, 54.0f / 255.0f, 69.0f / 255.0f, 1.0f);
+	// Colours the warm room around it does not have, so it reads as a gauge that empties: the
+	// energy left in the sky's blue, the energy spent in dark plum.
+	energySlider->fill->setBackgroundColour(95.0f / 255.0f, 168.0f / 255.0f, 232.0f / 255.0f, 1.0f);
+	energySlider->setBackgroundColour(74.0f / 255.0f, 40.0f / 255.0f, 72.0f / 255.0f, 1.0f);
 
 	uiLayer->invalidateLayout();
 
@@ -209,9 +182,6 @@ MY_Scene_Main::MY_Scene_Main(Game* game)
 MY_Scene_Main::~MY_Scene_Main() {
 	renderSurface->decrementAndDelete();
 	surfaceShader->decrementAndDelete();
-	frameBuffer->decrementAndDelete();
-	upscaleSurface->decrementAndDelete();
-	upscaleShader->decrementAndDelete();
 	effectsBuffer->decrementAndDelete();
 	peeps.clear();
 	clouds.clear();
@@ -239,6 +209,13 @@ void MY_Scene_Main::spawnPeep() {
 	peep->marginBottom.type = UIUnit::RATIONAL;
 	peep->marginBottom.rationalSize = randomBob();
 	peep->marginBottom.referenceUnit = &peepLayer->height;
+	// Its "+10" moves to the layer over the snapshot and follows the photographer's steps
+	// there; it keeps its size and its rise, which are measured against the photographer.
+	peep->removeChild(peep->plus, true);
+	plusLayer->addChild(peep->plus, true);
+	peep->plus->marginLeft.type = UIUnit::RATIONAL;
+	peep->plus->marginLeft.rationalSize = peep->marginLeft.rationalSize;
+	peep->plus->marginLeft.referenceUnit = &peepLayer->width;
 	peeps.push_back(peep);
 }
 
@@ -270,6 +247,8 @@ void MY_Scene_Main::walkAndJudgePeeps() {
 			peep->marginLeft.rationalSize += PIXEL;
 			peep->marginBottom.rationalSize = randomBob();
 			peep->autoResize();
+			peep->plus->marginLeft.rationalSize = peep->marginLeft.rationalSize;
+			peep->plus->autoResize();
 			peep->stepPending = false;
 		}
 		if (peep->flashPending) {
@@ -286,6 +265,8 @@ void MY_Scene_Main::walkAndJudgePeeps() {
 			}
 		}
 		if (peep->marginLeft.rationalSize >= 1.0f) {
+			plusLayer->removeChild(peep->plus, true);
+			delete peep->plus;
 			peepLayer->removeChild(peep, true);
 			delete peep;
 			it = std::make_reverse_iterator(peeps.erase(std::next(it).base()));
@@ -298,7 +279,8 @@ void MY_Scene_Main::walkAndJudgePeeps() {
 void MY_Scene_Main::update(Step* step) {
 	// The second track swells while the player poses.
 	OpenAL_Sound* layer = sound("BGM2");
-	layer->gain = std::clamp(layer->gain + (posing ? 0.05f : -0.05f), 0.25f, 1.0f);
+	layer->gain = std::clamp(layer->gain + (posing ? MY_Game::layerSwellStep : -MY_Game::layerSwellStep),
+	                         MY_Game::layerRestGain, 1.0f);
 	layer->applyGain();
 
 	if (surfaceShader->programId != Shader::NO_PROGRAM) {
@@ -324,11 +306,19 @@ void MY_Scene_Main::update(Step* step) {
 		}
 	}
 
-	if (MY_Game::windowResized) {
+	// The score font sizes its glyphs by the window's height and keeps them between games.
+	// The window may have changed while another scene was current (or before this game
+	// began), unseen by `windowResized`: a glyph cached then would show at its old size
+	// beside new ones, so the height the glyphs were made for is checked too.
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(vesk::window, &width, &height);
+	if (MY_Game::windowResized || height != scoreFontHeight) {
 		MY_ResourceManager::getFont("font")->font->resize(18.0f);
 		scoreLabel->clearGlyphs();
 		scoreLabel->updateText();
 		scoreLabel->invalidateLayout();
+		scoreFontHeight = height;
 	}
 
 	if (inputEnabled) {
@@ -360,7 +350,11 @@ void MY_Scene_Main::update(Step* step) {
 	decay(redout);
 
 	if (energy <= exhausted) {
-		game->scenes["gameover"] = new GameOver(game, score);
+		// An ending left with Escape is still in the table; a second one would take its
+		// place and leave it, its UI and its shaders behind for good.
+		Scene*& ending = game->scenes["gameover"];
+		delete ending;
+		ending = new GameOver(game, score);
 		game->switchScene("gameover", true);
 	}
 
@@ -368,30 +362,8 @@ void MY_Scene_Main::update(Step* step) {
 }
 
 void MY_Scene_Main::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
-	int width = 0;
-	int height = 0;
-	glfwGetWindowSize(vesk::window, &width, &height);
-	const int side = std::min(width, height);
-	const int offset = (std::max(width, height) - side) / 2;
-
-	if (frameBuffer->width != FRAME_SIZE || frameBuffer->height != FRAME_SIZE) {
-		frameBuffer->width = FRAME_SIZE;
-		frameBuffer->height = FRAME_SIZE;
-		frameBuffer->unload();
-		frameBuffer->load();
-	}
-
-	renderOptions->viewPortDimensions = {0, 0, FRAME_SIZE, FRAME_SIZE};
-	glViewport(0, 0, FRAME_SIZE, FRAME_SIZE);
 	renderOptions->clearColour = {1.0f, 0.0f, 1.0f, 0.0f};
-
-	frameBuffer->bindFrameBuffer();
-	const glm::vec4& clear = renderOptions->clearColour;
-	glClearColor(clear.r, clear.g, clear.b, clear.a);
-	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-	Scene::render(matrixStack, renderOptions);
-	uiLayer->render(matrixStack, renderOptions);
-	FrameBufferInterface::popFrameBuffer();
+	drawFrame(matrixStack, renderOptions);
 
 	// The surface shader's effects change only from frame pixel to frame pixel, so they are
 	// worked out once per frame pixel and the window gets them scaled up: the same picture
@@ -400,28 +372,17 @@ void MY_Scene_Main::render(MatrixStack* matrixStack, RenderOptions* renderOption
 	renderSurface->render(frameBuffer->frameBufferChannels.front().id);
 	FrameBufferInterface::popFrameBuffer();
 
-	if (width >= height) {
-		renderOptions->viewPortDimensions = {offset, 0, side, side};
-	} else {
-		renderOptions->viewPortDimensions = {0, offset, side, side};
-	}
-	const RenderOptions::Viewport& square = renderOptions->viewPortDimensions;
-	glViewport(square.x, square.y, square.width, square.height);
-	upscaleSurface->render(effectsBuffer->frameBufferChannels.front().id);
+	present(effectsBuffer->frameBufferChannels.front().id, renderOptions);
 }
 
 void MY_Scene_Main::load() {
 	MY_Scene_Base::load();
 	renderSurface->load();
-	frameBuffer->load();
 	effectsBuffer->load();
-	upscaleSurface->load();
 }
 
 void MY_Scene_Main::unload() {
-	upscaleSurface->unload();
 	effectsBuffer->unload();
-	frameBuffer->unload();
 	renderSurface->unload();
 	MY_Scene_Base::unload();
 }

@@ -11,7 +11,6 @@ class Peep;
 class RenderSurface;
 class Shader;
 class SliderControlled;
-class StandardFrameBuffer;
 class TextLabelControlled;
 class Timeout;
 
@@ -21,11 +20,10 @@ class Timeout;
 /// frame, faster while posing and as the score grows, and when it runs out the ending for
 /// the score replaces this scene.
 ///
-/// Everything is drawn at 64 x 64 pixels into a frame buffer; the render surface puts the
-/// surface shader's effects on it, still at 64 x 64, and a plain surface shows the result in
-/// the largest centred square of the window. The scene holds one reference on each surface,
-/// shader and frame buffer; the UI nodes belong to the UI layer and the timeouts to the
-/// scene's tree.
+/// The frame (drawn at 64 x 64 like every screen's) goes through the render surface, which
+/// puts the surface shader's effects on it, still at 64 x 64, before it is shown. The scene
+/// holds one reference on its surface, shader and effects buffer; the UI nodes belong to the
+/// UI layer and the timeouts to the scene's tree.
 class MY_Scene_Main final : public MY_Scene_Base {
 public:
 	explicit MY_Scene_Main(Game* game);
@@ -39,19 +37,10 @@ public:
 	void load() override;
 	void unload() override;
 
-	/// The side of the frame the game is drawn at.
-	static constexpr int FRAME_SIZE = 64;
-	/// One pixel of the frame, as a fraction of its side.
-	static constexpr float PIXEL = 1.0f / FRAME_SIZE;
-
 	Shader* surfaceShader;
 	RenderSurface* renderSurface;
-	StandardFrameBuffer* frameBuffer;
 	/// The frame with the surface shader's effects, 64 x 64 like the frame.
 	FrameBufferInterface* effectsBuffer;
-	/// Scales the finished frame up into the window, pixel for pixel.
-	Shader* upscaleShader;
-	RenderSurface* upscaleSurface;
 	Timeout* peepTimeout;
 	Timeout* poseTimeout;
 	TextLabelControlled* scoreLabel;
@@ -62,6 +51,8 @@ public:
 	NodeUI* backgroundLayer;
 	/// The white snapshot shown when a pose is caught.
 	NodeUI* snapshot;
+	/// The photographers' "+10" markers, over the snapshot; each follows its photographer.
+	NodeUI* plusLayer;
 	/// On screen, in spawn order; owned by `peepLayer`.
 	std::vector<Peep*> peeps;
 	/// The cloud planes' meshes, scrolled one texel at a time; owned by their nodes.
@@ -75,6 +66,8 @@ public:
 	float redout = 0.0f;
 	/// Poses are accepted (from the first left-button release on).
 	bool inputEnabled = false;
+	/// The window height the score's glyphs were last rendered for (0: not yet).
+	int scoreFontHeight = 0;
 
 private:
 	NodeUI* newLayerNode(NodeUI* parent, const char* textureId);

@@ -10,7 +10,9 @@ class Timeout;
 /// timeouts pace the walk, vary the pace, wait between flash attempts, hold the "ready"
 /// pose, bring back the plain picture after a flash and animate the "+" shown when the
 /// player scores. The play scene reads the two flags it raises (a step is due, the flash
-/// fired), moves it and removes it. The node owns its timeouts and the "+".
+/// fired), moves it and removes it. The node owns its timeouts, and the "+" until a scene
+/// hangs it in a layer of its own (the play scene does, to draw it over the snapshot, and
+/// deletes it with the node).
 class Peep final : public NodeUI {
 public:
 	explicit Peep(BulletWorld* world);

@@ -1,5 +1,6 @@
 // What the player sees: the 64 x 64 frame shows the poser upright and changes with a pose,
-// and the frame reaches the window as the largest centred square.
+// and every screen reaches the window as the largest centred square, the rest of the window
+// one dark colour.
 #include "PoseGame.h"
 
 #include "content/AssetTexture.h"
@@ -12,6 +13,47 @@
 namespace {
 class FramePixels : public PoseGame {
 protected:
+	/// Draws the current scene into a window that is wider than high and holds a stale picture
+	/// (the scene itself must clear the bars), and checks the largest centred square shows the
+	/// frame and the rest of the window is one dark colour.
+	void expectTheSquareBetweenDarkBars(const char* screen) {
+		SCOPED_TRACE(screen);
+		int width = 0;
+		int height = 0;
+		glfwGetWindowSize(vesk::window, &width, &height);
+		ASSERT_GT(width, height);
+		const int offset = (width - height) / 2;
+		glViewport(0, 0, width, height);
+		glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT);
+
+		MatrixStack matrixStack;
+		RenderOptions renderOptions;
+		game->currentScene->render(&matrixStack, &renderOptions);
+		EXPECT_EQ(renderOptions.viewPortDimensions.x, offset);
+		EXPECT_EQ(renderOptions.viewPortDimensions.y, 0);
+		EXPECT_EQ(renderOptions.viewPortDimensions.width, height);
+		EXPECT_EQ(renderOptions.viewPortDimensions.height, height);
+
+		const auto windowPixel = [](int x, int y) {
+			std::array<unsigned char, 4> pixel{};
+			glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+			return pixel;
+		};
+		const std::array<unsigned char, 4> bar{36, 20, 43, 255};
+		const std::array<unsigned char, 4> stale{0, 255, 0, 255};
+		for (const int y : {1, height / 2, height - 2}) {
+			SCOPED_TRACE(y);
+			for (const int x : {0, offset / 2, offset - 1, offset + height, width - offset / 2, width - 1}) {
+				EXPECT_EQ(windowPixel(x, y), bar) << "x " << x;
+			}
+			for (const int x : {offset, offset + height - 1}) {
+				EXPECT_NE(windowPixel(x, y), bar) << "x " << x;
+				EXPECT_NE(windowPixel(x, y), stale) << "x " << x;
+			}
+		}
+	}
+
 	/// Frame pixels that show the picture's opaque texels unchanged (picture rows run from
 	/// the top, frame rows from the bottom), and how many opaque texels were compared. The
 	/// score and the energy bar in the top-left and along the left edge are left out.
@@ -66,41 +108,38 @@ TEST_F(FramePixels, TheFrameShowsThePoserAndAPoseChangesIt) {
 	EXPECT_EQ(shownAsPosing, 1) << "one of the three posing pictures";
 }
 
-TEST_F(FramePixels, AWideWindowShowsTheFrameInTheCentredSquare) {
+TEST_F(FramePixels, AWideWindowShowsEveryScreenInTheCentredSquareBetweenDarkBars) {
+	// Each screen drawn into a 1000 x 600 window; the game squares it again at its next update.
+	const auto wide = [this](const char* screen) {
+		glfwSetWindowSize(vesk::window, 1000, 600);
+		int width = 0;
+		int height = 0;
+		for (int i = 0; i < 50 && (width != 1000 || height != 600); ++i) {
+			glfwPollEvents();
+			glfwGetWindowSize(vesk::window, &width, &height);
+		}
+		ASSERT_EQ(width, 1000);
+		ASSERT_EQ(height, 600);
+		expectTheSquareBetweenDarkBars(screen);
+	};
+	wide("menu");
 	MY_Scene_Main* main = startPlaying();
 	ASSERT_NE(main, nullptr);
-	glfwSetWindowSize(vesk::window, 1000, 600);
-	int width = 0;
-	int height = 0;
-	for (int i = 0; i < 50 && (width != 1000 || height != 600); ++i) {
-		glfwPollEvents();
-		glfwGetWindowSize(vesk::window, &width, &height);
-	}
-	ASSERT_EQ(width, 1000);
-	ASSERT_EQ(height, 600);
+	wide("play");
+	main->energy = 0.0f;
+	frames(2);
+	ASSERT_EQ(game->currentSceneKey, "gameover");
+	wide("ending");
+}
 
-	glViewport(0, 0, 1000, 600);
-	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-	glClear(GL_COLOR_BUFFER_BIT);
-	MatrixStack matrixStack;
-	RenderOptions renderOptions;
-	main->render(&matrixStack, &renderOptions);
-	EXPECT_EQ(renderOptions.viewPortDimensions.x, 200);
-	EXPECT_EQ(renderOptions.viewPortDimensions.y, 0);
-	EXPECT_EQ(renderOptions.viewPortDimensions.width, 600);
-	EXPECT_EQ(renderOptions.viewPortDimensions.height, 600);
-
-	const auto windowPixel = [](int x, int y) {
-		std::array<unsigned char, 4> pixel{};
-		glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-		return pixel;
-	};
-	const std::array<unsigned char, 4> black{0, 0, 0, 255};
-	for (const int y : {5, 300, 595}) {
-		SCOPED_TRACE(y);
-		EXPECT_EQ(windowPixel(199, y), black);
-		EXPECT_NE(windowPixel(200, y), black);
-		EXPECT_NE(windowPixel(799, y), black);
-		EXPECT_EQ(windowPixel(800, y), black);
-	}
+TEST_F(FramePixels, FullScreenShowsEveryScreenInTheCentredSquareBetweenDarkBars) {
+	tapKey(GLFW_KEY_F11);
+	expectTheSquareBetweenDarkBars("menu");
+	MY_Scene_Main* main = startPlaying();
+	ASSERT_NE(main, nullptr);
+	expectTheSquareBetweenDarkBars("play");
+	main->energy = 0.0f;
+	frames(2);
+	ASSERT_EQ(game->currentSceneKey, "gameover");
+	expectTheSquareBetweenDarkBars("ending");
 }

@@ -2,6 +2,11 @@
 // one click from skipping a screen, Escape and resuming, and the square window.
 #include "PoseGame.h"
 
+#include "core/Transform.h"
+
+#include <algorithm>
+#include <vector>
+
 using GameFlow = PoseGame;
 
 TEST_F(GameFlow, MenuFirstAndAClickAfterHalfASecondStartsAGame) {
@@ -43,6 +48,41 @@ TEST_F(GameFlow, EscapeKeepsTheGameAndTheMenuResumesItAsItWas) {
 	EXPECT_EQ(play(), main) << "the same game resumes";
 	EXPECT_EQ(main->score, 40.0f);
 	EXPECT_NEAR(main->energy, 33.0f, 0.1f);
+}
+
+namespace {
+/// Hangs in a scene's tree and notes the flag each time the scene updates.
+class ResizeProbe final : public virtual NodeChild, public virtual NodeUpdatable {
+public:
+	void update(Step*) override { seen.push_back(MY_Game::windowResized); }
+	std::vector<bool> seen;
+};
+
+class WindowResized : public PoseGame {
+protected:
+	ResizeProbe* probe = nullptr;
+
+	void SetUp() override {
+		prepareFolder();
+		launch();
+		probe = new ResizeProbe();
+		menu()->childTransform->addChild(probe, false);
+		frame();
+	}
+};
+} // namespace
+
+TEST_F(WindowResized, IsRaisedInTheFirstFrameAndInTheFrameTheSideChanges) {
+	frames(3);
+	EXPECT_EQ(probe->seen, (std::vector<bool>{true, false, false, false})) << "the first frame finds a new side";
+
+	probe->seen.clear();
+	glfwSetWindowSize(vesk::window, 300, 300);
+	ASSERT_GE(framesUntil([this] { return game->lastWindowSize == 300; }, 100), 1);
+	frames(2);
+	EXPECT_EQ(std::count(probe->seen.begin(), probe->seen.end(), true), 1) << "once, in one frame";
+	EXPECT_TRUE(probe->seen[probe->seen.size() - 3]) << "the frame in which the side changed";
+	EXPECT_FALSE(MY_Game::windowResized) << "raised only while the scenes update";
 }
 
 TEST_F(GameFlow, TheWindowIsKeptSquare) {

@@ -27,10 +27,15 @@ protected:
 	StopOnError stopOnError;
 
 	void SetUp() override {
+		prepareFolder();
+		start();
+	}
+
+	/// The assets and a 256 x 256 window at 60 frames a second with a fixed seed.
+	void prepareFolder() {
 		dir.linkAssets();
 		dir.write("data/config.json",
 		          R"({"resolution": {"x": 256, "y": 256}, "fps": 60, "rngSeed": 20161, "title": "Pose"})");
-		start();
 	}
 
 	void TearDown() override { stop(); }

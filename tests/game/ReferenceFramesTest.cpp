@@ -1,6 +1,7 @@
 // Pictures of a seeded run compared with stored references: the menu, play with
-// photographers, a caught flash and an ending, each as 64 x 64 pixels. A change in drawing,
-// layout, timing or the random sequence shows up here. To record new references after an
+// photographers, a caught flash (as drawn, and as shown after the surface shader's effects)
+// and an ending, each as 64 x 64 pixels. A change in drawing, layout, timing, the random
+// sequence or the effects shows up here. To record new references after an
 // intended change, run this test with POSE_WRITE_REFERENCES=1.
 #include "PoseGame.h"
 
@@ -116,6 +117,9 @@ TEST_F(ReferenceFrames, ASeededRunLooksAsRecorded) {
 	main->peeps.front()->flashPending = true;
 	frames(3);
 	check("flash", framePixels(main));
+	// The same moment as the window shows it, through the surface shader: the flash whites
+	// the picture out, the centre first.
+	check("flash-shown", windowPicture());
 
 	main->energy = 0.0f;
 	frames(45);

@@ -30,6 +30,12 @@ public:
 
 	/// Engine start-up on the scripted clock, and the game's first frame.
 	void start() {
+		launch();
+		frame();
+	}
+
+	/// Engine start-up on the scripted clock, with the first frame still to come.
+	void launch() {
 		vesk::clockTime = [this] { return now; };
 		vesk::waitForFrame = nullptr;
 		vesk::initialize();
@@ -38,7 +44,6 @@ public:
 		game->printFps = false;
 		game->init();
 		keepFocus();
-		frame();
 	}
 
 	/// Engine shutdown, as the program does at exit; the real clock comes back.

@@ -11,8 +11,11 @@ using synth::Envelope;
 using synth::Instrument;
 using synth::Wave;
 
-/// Effects stay below this peak so a few of them over the music still have headroom.
+/// Sounds heard on their own (the engine's) peak here.
 constexpr float effectPeak = 0.7f;
+/// The game's effects play over both music tracks: lower, so the whole mix stays below full
+/// scale (make_audio checks the sum).
+constexpr float gameEffectPeak = 0.28f;
 
 Instrument bell(float decay, float gain) {
 	Instrument i;
@@ -53,11 +56,9 @@ void shutter(Buffer& out) {
 	synth::playNote(out, click, 0.055, 0.008, 1.0, 0.6f);
 }
 
-Buffer finish(Buffer out, bool mono = true) {
-	if (mono) {
-		out.makeMono();
-	}
-	out.normalise(effectPeak);
+Buffer finish(Buffer out, float peak = gameEffectPeak) {
+	out.makeMono();
+	out.normalise(peak);
 	return out;
 }
 
@@ -116,7 +117,7 @@ Buffer defaultSound() {
 	Instrument pad = glide(Wave::Triangle, 1.0f, 0.0f, {0.05f, 0.5f, 0.4f, 0.4f}, 0.12f);
 	synth::playNote(out, pad, 0.0, 0.5, hz("C4"));
 	synth::playNote(out, pad, 0.0, 0.5, hz("G4"));
-	return finish(out);
+	return finish(out, effectPeak);
 }
 
 Buffer engineSplash() {
@@ -156,7 +157,7 @@ Buffer engineSplash() {
 		const float swell = static_cast<float>(std::sin(3.14159265 * (g + 0.5) / 24.0));
 		synth::playNote(out, noisePuff(0.05f, 0.1f, cutoff, 200.0f, 0.12f), t, 0.1, 1.0, swell);
 	}
-	return finish(out);
+	return finish(out, effectPeak);
 }
 
 Buffer makersSplash() {
@@ -184,7 +185,7 @@ Buffer makersSplash() {
 	whistle.glideTime = 1.4f;
 	whistle.envelope = {0.01f, 1.4f, 0.0f, 0.2f};
 	synth::playNote(out, whistle, 2.4, 1.4, 260.0);
-	return finish(out);
+	return finish(out, effectPeak);
 }
 
 } // namespace effects

@@ -228,7 +228,8 @@ synth::Buffer groove() {
 	drums(out, false);
 	bassLine(out);
 	harmony(out);
-	out.normalise(0.5f);
+	// Low enough that both tracks and the game's effects together stay below full scale.
+	out.normalise(0.3f);
 	return out;
 }
 
@@ -240,7 +241,7 @@ synth::Buffer poseLayer() {
 	out.mix(tune, 1.0f);
 	arpeggio(out);
 	drums(out, true);
-	out.normalise(0.4f);
+	out.normalise(0.24f);
 	return out;
 }
 

@@ -209,9 +209,20 @@ Canvas photographer(Shot shot, int cx, int floor) {
 	figure.sprite(sprite, left, top);
 	figure.outline(pal::ink);
 	if (shot == Shot::Ready) {
-		// The tell: an exclamation mark over the raised camera.
+		// The tell: a speech bubble with a bold "!" over the raised camera. Its shape and its
+		// colours are used nowhere else, least of all by the gold sparkles and the "+10".
+		const Sprite bubble = {{
+		    ".WWWWWW.",
+		    "WWWrrWWW",
+		    "WWWrrWWW",
+		    "WWWrrWWW",
+		    "WWWWWWWW",
+		    "WWWrrWWW",
+		    ".WWWWWW.",
+		    "...WW...",
+		}};
 		Canvas mark(64, 64);
-		pixelfont::drawText(mark, "!", cx, top - 7, pal::gold);
+		mark.sprite(bubble, cx - bubble.width() / 2, top - bubble.height() - 1);
 		mark.outline(pal::ink);
 		figure.blit(mark, 0, 0);
 	} else if (shot == Shot::Flash) {

@@ -230,6 +230,15 @@ Canvas room(bool night) {
 	return c;
 }
 
+Canvas playRoom() {
+	Canvas c = room();
+	// A cream card framed in ink, one pixel of air around the digits; its left edge meets the
+	// energy bar, so the two read as one display.
+	c.fillRect(3, 5, 15, 9, pal::ink);
+	c.fillRect(4, 6, 13, 7, pal::cream);
+	return c;
+}
+
 Canvas clouds(int layer) {
 	if (layer == 1) {
 		// The far layer is the sky itself: blue above, paler towards the horizon, a dithered

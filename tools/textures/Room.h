@@ -13,8 +13,11 @@ struct Pane {
 };
 constexpr Pane panes[] = {{21, 6, 10, 8}, {33, 6, 10, 8}, {21, 16, 10, 11}, {33, 16, 10, 11}};
 
-/// The room ("bg"), opaque except for the window panes. `night` dims it for the endings.
+/// The room, opaque except for the window panes. `night` dims it for the endings.
 Canvas room(bool night = false);
+/// The room of the play scene ("bg"): with a board at the top left that the score is drawn on
+/// (three digits at x = 5 to 15, rows 7 to 11), so no digit ever stands on the curtain.
+Canvas playRoom();
 /// Cloud layers 1 (the far sky, opaque) to 3 (the nearest clouds); each wraps horizontally.
 Canvas clouds(int layer);
 /// A night sky with a moon and stars, for the window at night.

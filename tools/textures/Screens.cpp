@@ -135,13 +135,17 @@ void crowdFlashes(Canvas& c, const int (*places)[2], int count) {
 Canvas endingFlop() {
 	Canvas c = room::roomWithSky(true);
 	c.blit(figures::poser(figures::sittingAsleep(), figures::everydayOutfit(), 0, 8), 0, 0);
+	// Two small snores rising from the sleeper, clear of the window bars and the lamp.
 	Canvas z(64, 64);
-	pixelfont::drawText(z, "Z", 40, 22, pal::cream);
-	pixelfont::drawText(z, "Z", 45, 16, pal::cream, 2);
+	pixelfont::drawText(z, "Z", 39, 26, pal::cream);
+	pixelfont::drawText(z, "Z", 43, 21, pal::cream);
 	z.outline(pal::ink);
 	c.blit(z, 0, 0);
-	outlinedText(c, "FLOP", 32, 1, pal::greyLight, 2, pal::plum);
-	outlinedText(c, "OUT OF ENERGY", 32, 13, pal::blush, 1, pal::plum);
+	// The words sit on a dark banner, so the window's bars do not run between the letters.
+	c.fillRect(0, 0, 64, 17, pal::plum);
+	c.hline(0, 63, 17, pal::ink);
+	outlinedText(c, "FLOP", 32, 0, pal::greyLight, 2, pal::ink);
+	outlinedText(c, "OUT OF ENERGY", 32, 11, pal::blush, 1, pal::ink);
 	return c;
 }
 

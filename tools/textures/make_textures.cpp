@@ -24,7 +24,7 @@ struct Output {
 std::vector<Output> gamePictures() {
 	using namespace figures;
 	std::vector<Output> out;
-	out.push_back({"bg.png", room::room()});
+	out.push_back({"bg.png", room::playRoom()});
 	for (int i = 1; i <= 3; ++i) {
 		out.push_back({"cloud_" + std::to_string(i) + ".png", room::clouds(i)});
 	}
