@@ -287,17 +287,19 @@ TEST_F(ComponentShaderDrawTest, TheLightUploadSendsAtMost32DirtyLightsOncePerFra
 	EXPECT_EQ(uniformInt(*shader.get(), "numLights"), 32) << "the loop must not run past the array";
 	EXPECT_EQ(intensityOf(31), 31.0f);
 	EXPECT_EQ(intensityOf(2), 2.0f);
-	EXPECT_EQ(intensityOf(3), 0.0f) << "a clean light is not sent";
+	EXPECT_EQ(intensityOf(3), 3.0f) << "a new program gets every light, changed or not";
 	EXPECT_FALSE(shader->lightsDirty);
 
-	// Until the frame pass raises the flag again nothing is sent.
+	// Until the frame pass raises the flag again nothing is sent; then only changed lights.
 	storage[2].intensities = glm::vec3(7.0f);
+	storage[3].intensities = glm::vec3(9.0f);
 	shader->makeDirty();
 	shader->clean(&matrixStack, &renderOptions, nullptr);
 	EXPECT_EQ(intensityOf(2), 2.0f);
 	shader->lightsDirty = true;
 	shader->clean(&matrixStack, &renderOptions, nullptr);
 	EXPECT_EQ(intensityOf(2), 7.0f);
+	EXPECT_EQ(intensityOf(3), 3.0f) << "a clean light is not sent again";
 }
 
 TEST_F(ComponentShaderDrawTest, DepthOffsetDrawsOfOneFrameResolveForTheLaterOne) {
