@@ -15,7 +15,7 @@
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DNIMBREL_BENCH=ON
 //   cmake --build build-bench -j2 --target soak
-//   LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null \
+//   LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null
 //     xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" build-bench/bench/soak [rounds [toggles]]
 //
 // The defaults are 100 rounds and 50 toggles. The test build runs a shortened soak

@@ -209,13 +209,15 @@ void initialize() {
 		headsetActive = headsetDescription.Type != 0;
 	}
 
-	glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-	glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-	glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
 	glfwSetErrorCallback(errorCallback);
 	if (!glfwInit()) {
 		throw EngineStop("GLFW could not be initialised");
 	}
+	// GLFW ignores hints given before it is initialised. They stay set for the windows the
+	// full-screen toggle makes later.
+	glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+	glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+	glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
 
 	if (config.resolution.x == 0 && config.resolution.y == 0) {
 		const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());

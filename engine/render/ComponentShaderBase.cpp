@@ -91,6 +91,7 @@ void ComponentShaderBase::load() {
 	if (!loaded) {
 		return;
 	}
+	lightsSent = false;
 	for (ShaderComponent* component : components) {
 		component->load();
 	}

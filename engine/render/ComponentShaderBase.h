@@ -33,5 +33,9 @@ public:
 	/// Lights still have to be sent this frame; raised by the per-frame pass, lowered by
 	/// the light upload.
 	bool lightsDirty = true;
+	/// The program holds the lights it was last sent. A newly linked one holds none, so its
+	/// first upload sends every light, also those that have not changed since other
+	/// programs got them.
+	bool lightsSent = false;
 	std::vector<ShaderComponent*> components;
 };

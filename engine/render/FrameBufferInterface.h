@@ -29,9 +29,12 @@ public:
 	/// Ends the innermost pass: binds the frame buffer below it, or the window when none is.
 	static void popFrameBuffer();
 
-	/// Level 0 of a texture channel, rows bottom first, `numChannels` bytes per pixel. The
-	/// caller owns the buffer and releases it with `std::free`, like decoded image data.
-	/// The channel's texture stays bound. A render buffer channel cannot be read.
+	/// Level 0 of a texture channel, rows bottom first, `numChannels` bytes per pixel: the
+	/// first `numChannels` of red, green, blue and alpha (or the depth, for a depth channel
+	/// of 1 byte). The caller owns the buffer and releases it with `std::free`, like decoded
+	/// image data. The channel's texture stays bound. Throws `std::invalid_argument` for a
+	/// render buffer channel and for a format that cannot be read that way (integer and
+	/// depth-stencil formats, component counts outside 1 to 4).
 	unsigned char* getPixelData(unsigned int channelIndex);
 
 	/// Frame buffers bound for reading and drawing, innermost last; empty means the window.

@@ -223,25 +223,27 @@ void MeshInterface::clearTextures() {
 void MeshInterface::configureDefaultVertexAttributes(Shader* shader) {
 	struct Attribute {
 		GLint location;
+		GLuint fixedLocation;
 		GLint components;
 		std::size_t offset;
 	};
 	const Attribute attributes[] = {
-	    {shader->aVertexPositionLocation, 3, offsetof(Vertex, x)},
-	    {shader->aVertexColorLocation, 4, offsetof(Vertex, red)},
-	    {shader->aVertexNormalsLocation, 3, offsetof(Vertex, nx)},
-	    {shader->aVertexUVsLocation, 2, offsetof(Vertex, u)},
+	    {shader->aVertexPositionLocation, VertexAttribute::POSITION, 3, offsetof(Vertex, x)},
+	    {shader->aVertexColorLocation, VertexAttribute::COLOR, 4, offsetof(Vertex, red)},
+	    {shader->aVertexNormalsLocation, VertexAttribute::NORMALS, 3, offsetof(Vertex, nx)},
+	    {shader->aVertexUVsLocation, VertexAttribute::UVS, 2, offsetof(Vertex, u)},
 	};
 	for (const Attribute& attribute : attributes) {
-		if (attribute.location == -1) {
-			continue;
-		}
+		// An attribute this shader does not read still goes to its fixed place: a shader of
+		// another composition that draws this mesh later (an override, a shared mesh, a new
+		// shader after loading) reads it there.
+		const GLuint location =
+		    attribute.location == -1 ? attribute.fixedLocation : static_cast<GLuint>(attribute.location);
 		const GLint previousVao = currentBinding(GL_VERTEX_ARRAY_BINDING);
 		glBindVertexArray(vaoId);
 		glBindBuffer(GL_ARRAY_BUFFER, vboId);
-		glEnableVertexAttribArray(static_cast<GLuint>(attribute.location));
-		glVertexAttribPointer(static_cast<GLuint>(attribute.location), attribute.components, GL_FLOAT, GL_FALSE,
-		                      sizeof(Vertex),
+		glEnableVertexAttribArray(location);
+		glVertexAttribPointer(location, attribute.components, GL_FLOAT, GL_FALSE, sizeof(Vertex),
 		                      reinterpret_cast<const void*>(static_cast<std::uintptr_t>(attribute.offset)));
 		glBindVertexArray(static_cast<GLuint>(previousVao));
 	}

@@ -45,7 +45,8 @@ public:
 	void popTexture2D();
 	void clearTextures();
 	/// Binds the four vertex attributes to the shader's locations in this mesh's vertex
-	/// array; attributes the shader lacks (location -1) are skipped.
+	/// array; attributes the shader lacks (location -1) to their fixed `VertexAttribute`
+	/// locations, where every program the engine links reads them.
 	void configureDefaultVertexAttributes(Shader* shader);
 
 	bool dirty = true;

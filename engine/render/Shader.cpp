@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/RenderOptions.h"
 #include "render/ComponentShaderBase.h"
+#include "render/Vertex.h"
 
 #include <algorithm>
 
@@ -153,6 +154,12 @@ void Shader::load() {
 	for (GLuint stage : stages) {
 		glAttachShader(program, stage);
 	}
+	// Left to the linker, the places depend on which attributes a composition reads and in
+	// what order it declares them.
+	glBindAttribLocation(program, VertexAttribute::POSITION, "aVertexPosition");
+	glBindAttribLocation(program, VertexAttribute::COLOR, "aVertexColor");
+	glBindAttribLocation(program, VertexAttribute::NORMALS, "aVertexNormals");
+	glBindAttribLocation(program, VertexAttribute::UVS, "aVertexUVs");
 	glLinkProgram(program);
 	GLint linked = GL_FALSE;
 	glGetProgramiv(program, GL_LINK_STATUS, &linked);

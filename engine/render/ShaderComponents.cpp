@@ -287,38 +287,39 @@ std::string ShaderComponentDiffuse::getOutColorMod() {
 
 void ShaderComponentDiffuse::configureUniforms(MatrixStack*, RenderOptions* renderOptions, NodeRenderable*) {
 	auto* target = dynamic_cast<ComponentShaderBase*>(renderOptions->shader);
-	if (target == nullptr || !target->lightsDirty) {
+	// A pass without a light list (the frame loop's refresh of every shader) leaves the flag
+	// raised, so the scene's own draw after it still sends the lights.
+	if (target == nullptr || !target->lightsDirty || renderOptions->lights == nullptr) {
 		return;
 	}
-	if (renderOptions->lights != nullptr) {
-		const std::vector<Light*>& lights = *renderOptions->lights;
-		const auto count = static_cast<int>(lights.size());
-		// The generated loop runs numLights times over a 32-element array: never send more.
-		const int sent = std::min(count, MAX_LIGHTS);
-		glUniform1i(target->numLightsLocation, sent);
-		if (count > MAX_LIGHTS) {
-			Log::warn("Number of lights surpasses the max allowed number of lights");
-		}
-		const GLuint program = target->programId;
-		for (int i = 0; i < sent; ++i) {
-			const Light& light = *lights[static_cast<std::size_t>(i)];
-			if (!light.lightDirty) {
-				continue;
-			}
-			GLint location[8];
-			for (int field = 0; field < 8; ++field) {
-				location[field] = glGetUniformLocation(program, lightUniformName(i, field).c_str());
-			}
-			glUniform1i(location[0], light.type);
-			glUniform3f(location[1], light.position.x, light.position.y, light.position.z);
-			glUniform3f(location[2], light.intensities.x, light.intensities.y, light.intensities.z);
-			glUniform1f(location[3], light.ambientCoefficient);
-			glUniform1f(location[4], light.attenuation);
-			glUniform1f(location[5], light.cutoff);
-			glUniform3f(location[7], light.coneDirection.x, light.coneDirection.y, light.coneDirection.z);
-			glUniform1f(location[6], light.coneAngle);
-		}
+	const std::vector<Light*>& lights = *renderOptions->lights;
+	const auto count = static_cast<int>(lights.size());
+	// The generated loop runs numLights times over a 32-element array: never send more.
+	const int sent = std::min(count, MAX_LIGHTS);
+	glUniform1i(target->numLightsLocation, sent);
+	if (count > MAX_LIGHTS) {
+		Log::warn("Number of lights surpasses the max allowed number of lights");
 	}
+	const GLuint program = target->programId;
+	for (int i = 0; i < sent; ++i) {
+		const Light& light = *lights[static_cast<std::size_t>(i)];
+		if (!light.lightDirty && target->lightsSent) {
+			continue;
+		}
+		GLint location[8];
+		for (int field = 0; field < 8; ++field) {
+			location[field] = glGetUniformLocation(program, lightUniformName(i, field).c_str());
+		}
+		glUniform1i(location[0], light.type);
+		glUniform3f(location[1], light.position.x, light.position.y, light.position.z);
+		glUniform3f(location[2], light.intensities.x, light.intensities.y, light.intensities.z);
+		glUniform1f(location[3], light.ambientCoefficient);
+		glUniform1f(location[4], light.attenuation);
+		glUniform1f(location[5], light.cutoff);
+		glUniform3f(location[7], light.coneDirection.x, light.coneDirection.y, light.coneDirection.z);
+		glUniform1f(location[6], light.coneAngle);
+	}
+	target->lightsSent = true;
 	target->lightsDirty = false;
 }
 

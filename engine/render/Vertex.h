@@ -28,6 +28,15 @@ struct Vertex {
 	float v = 0.0f;
 };
 
+/// The attribute location of each part of the record, the same in every program the engine
+/// links (see `Shader::load`), so a mesh set up for one shader feeds any other alike.
+namespace VertexAttribute {
+constexpr unsigned int POSITION = 0;
+constexpr unsigned int COLOR = 1;
+constexpr unsigned int NORMALS = 2;
+constexpr unsigned int UVS = 3;
+} // namespace VertexAttribute
+
 // The attribute set-up of every mesh depends on this layout.
 static_assert(sizeof(Vertex) == 48);
 static_assert(offsetof(Vertex, red) == 12);

@@ -19,6 +19,8 @@
 
 #include "support/LogCapture.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 #include <sndfile.h>
 

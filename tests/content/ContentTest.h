@@ -9,12 +9,9 @@
 #include "support/GlContext.h"
 #include "support/TempWorkDir.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <string>
 
-/// A scratch working folder with the engine's default files, a GL context and FreeType, as
+/// A scratch working folder with the engine's default files and the started engine, as
 /// scenarios need them. Whatever a test leaves in the resource manager or as defaults is
 /// deleted afterwards.
 class ContentTest : public GlTest {
@@ -22,13 +19,10 @@ protected:
 	void SetUp() override {
 		GlTest::SetUp();
 		writeEngineBasics(dir);
-		ASSERT_EQ(FT_Init_FreeType(&vesk::freetypeLibrary), 0);
 	}
 	void TearDown() override {
 		ResourceManager::destruct();
 		Scenario::deleteDefaultAssets();
-		FT_Done_FreeType(vesk::freetypeLibrary);
-		vesk::freetypeLibrary = nullptr;
 		vesk::closeOpenAl();
 	}
 	/// Writes "assets/scenario.json" with the given asset list (JSON array text).

@@ -14,6 +14,8 @@
 
 #include "support/LogCapture.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <json/json.h>

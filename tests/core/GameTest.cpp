@@ -374,6 +374,42 @@ TEST(Game, DestructorDeletesEveryScene) {
 	EXPECT_EQ(journal, (std::vector<std::string>{"a deleted", "b deleted", "first deleted"}));
 }
 
+namespace {
+/// Whether the current context is OpenGL 3.3 or later with the core profile, and what it is.
+::testing::AssertionResult currentContextIsCore33() {
+	GLint major = 0;
+	GLint minor = 0;
+	GLint profile = 0;
+	glGetIntegerv(GL_MAJOR_VERSION, &major);
+	glGetIntegerv(GL_MINOR_VERSION, &minor);
+	glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+	const bool atLeast33 = major > 3 || (major == 3 && minor >= 3);
+	const bool core = (profile & GL_CONTEXT_CORE_PROFILE_BIT) != 0;
+	if (atLeast33 && core) {
+		return ::testing::AssertionSuccess();
+	}
+	return ::testing::AssertionFailure() << "OpenGL " << major << "." << minor << ", profile mask " << profile << " ("
+	                                     << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << ")";
+}
+} // namespace
+
+TEST(GameWindow, StartUpAndTheFullScreenToggleMakeA33CoreContext) {
+	TempWorkDir dir;
+	LogCapture log;
+	StopOnError stop;
+	vesk::initialize();
+	EXPECT_TRUE(currentContextIsCore33()) << "the window initialize makes";
+	{
+		TestGame game(nullptr);
+		game.init();
+		game.toggleFullScreen();
+		EXPECT_TRUE(currentContextIsCore33()) << "the full-screen window";
+		game.toggleFullScreen();
+		EXPECT_TRUE(currentContextIsCore33()) << "the window back from full screen";
+	}
+	vesk::destruct();
+}
+
 TEST(GameWindow, FullScreenToggleReplacesTheWindowAndReloadsEverything) {
 	TempWorkDir dir;
 	LogCapture log;

@@ -12,9 +12,6 @@
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -40,15 +37,7 @@ LiveCounts difference(const LiveCounts& after, const LiveCounts& before) {
 
 class LiveCountsTest : public GlTest {
 protected:
-	void SetUp() override {
-		GlTest::SetUp();
-		ASSERT_EQ(FT_Init_FreeType(&vesk::freetypeLibrary), 0);
-	}
-	void TearDown() override {
-		FT_Done_FreeType(vesk::freetypeLibrary);
-		vesk::freetypeLibrary = nullptr;
-		vesk::closeOpenAl();
-	}
+	void TearDown() override { vesk::closeOpenAl(); }
 };
 } // namespace
 

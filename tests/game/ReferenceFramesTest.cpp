@@ -3,35 +3,19 @@
 // and an ending, each as 64 x 64 pixels. A change in drawing, layout, timing, the random
 // sequence or the effects shows up here. To record new references after an
 // intended change, run this test with POSE_WRITE_REFERENCES=1.
+#include "Pictures.h"
 #include "PoseGame.h"
 
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
 
 #include <GL/glew.h>
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 namespace {
-using Picture = std::vector<unsigned char>;
-
 const std::filesystem::path references = std::filesystem::path(NIMBREL_SOURCE_DIR) / "tests/game/reference";
-
-/// Pixels whose channels differ by more than 2 of 255 anywhere.
-int pixelsOff(const Picture& a, const Picture& b) {
-	int off = 0;
-	for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
-		bool differs = false;
-		for (std::size_t c = 0; c < 4; ++c) {
-			differs = differs || std::abs(int(a[i + c]) - int(b[i + c])) > 2;
-		}
-		off += differs ? 1 : 0;
-	}
-	return off;
-}
 
 /// At most 1 % of the 4 096 pixels may be off.
 ::testing::AssertionResult looksLike(const Picture& picture, const Picture& reference) {
@@ -46,20 +30,7 @@ int pixelsOff(const Picture& a, const Picture& b) {
 }
 
 Picture load(const std::string& name) {
-	int width = 0;
-	int height = 0;
-	int channels = 0;
-	// Rows from the bottom, like GL's.
-	stbi_set_flip_vertically_on_load(1);
-	unsigned char* data = stbi_load((references / (name + ".png")).c_str(), &width, &height, &channels, 4);
-	stbi_set_flip_vertically_on_load(0);
-	if (data == nullptr || width != 64 || height != 64) {
-		stbi_image_free(data);
-		return {};
-	}
-	Picture picture(data, data + 64 * 64 * 4);
-	stbi_image_free(data);
-	return picture;
+	return loadPicture(references / (name + ".png"), 64, 64);
 }
 
 class ReferenceFrames : public PoseGame {
@@ -89,11 +60,7 @@ protected:
 		SCOPED_TRACE(name);
 		ASSERT_EQ(picture.size(), 64u * 64u * 4u);
 		if (std::getenv("POSE_WRITE_REFERENCES") != nullptr) {
-			std::filesystem::create_directories(references);
-			// Rows from the top in the file.
-			stbi_flip_vertically_on_write(1);
-			stbi_write_png((references / (name + ".png")).c_str(), 64, 64, 4, picture.data(), 64 * 4);
-			stbi_flip_vertically_on_write(0);
+			savePicture(references / (name + ".png"), 64, 64, picture);
 		}
 		const Picture reference = load(name);
 		ASSERT_FALSE(reference.empty()) << "no reference picture " << name;

@@ -17,9 +17,6 @@
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -40,12 +37,9 @@ protected:
 			{"type": "texture", "id": "bg", "src": "../engine basics/img_tindle.jpg"},
 			{"type": "font", "id": "DEFAULT", "src": "../engine basics/OpenSans-Regular.ttf", "size": "10px"}
 		]})");
-		ASSERT_EQ(FT_Init_FreeType(&vesk::freetypeLibrary), 0);
 	}
 	void TearDown() override {
 		Scenario::deleteDefaultAssets();
-		FT_Done_FreeType(vesk::freetypeLibrary);
-		vesk::freetypeLibrary = nullptr;
 		vesk::closeOpenAl();
 	}
 

@@ -287,17 +287,19 @@ TEST_F(ComponentShaderDrawTest, TheLightUploadSendsAtMost32DirtyLightsOncePerFra
 	EXPECT_EQ(uniformInt(*shader.get(), "numLights"), 32) << "the loop must not run past the array";
 	EXPECT_EQ(intensityOf(31), 31.0f);
 	EXPECT_EQ(intensityOf(2), 2.0f);
-	EXPECT_EQ(intensityOf(3), 0.0f) << "a clean light is not sent";
+	EXPECT_EQ(intensityOf(3), 3.0f) << "a new program gets every light, changed or not";
 	EXPECT_FALSE(shader->lightsDirty);
 
-	// Until the frame pass raises the flag again nothing is sent.
+	// Until the frame pass raises the flag again nothing is sent; then only changed lights.
 	storage[2].intensities = glm::vec3(7.0f);
+	storage[3].intensities = glm::vec3(9.0f);
 	shader->makeDirty();
 	shader->clean(&matrixStack, &renderOptions, nullptr);
 	EXPECT_EQ(intensityOf(2), 2.0f);
 	shader->lightsDirty = true;
 	shader->clean(&matrixStack, &renderOptions, nullptr);
 	EXPECT_EQ(intensityOf(2), 7.0f);
+	EXPECT_EQ(intensityOf(3), 3.0f) << "a clean light is not sent again";
 }
 
 TEST_F(ComponentShaderDrawTest, DepthOffsetDrawsOfOneFrameResolveForTheLaterOne) {
@@ -379,4 +381,45 @@ TEST_F(ComponentShaderDrawTest, UnloadAndLoadRebuildTheProgramAndTheUniforms) {
 	target.clear({0, 0, 0, 0});
 	entity.render(&matrixStack, &renderOptions);
 	EXPECT_TRUE(near(target.pixel(MIDDLE, MIDDLE), {0, 0, 255, 255}));
+}
+
+TEST_F(ComponentShaderDrawTest, OneMeshDrawsAlikeWithShadersOfDifferentCompositions) {
+	// Lit (white light straight onto the plane, so the texture shows unchanged) and unlit. The
+	// unlit program reads no normals, yet a mesh set up for it must hand the lit one its
+	// normals, and every attribute at the place that program reads it.
+	Held<ComponentShaderBase> lit(loadedShader([](ComponentShaderBase& s) {
+		s.addComponent(new ShaderComponentMVP(&s));
+		s.addComponent(new ShaderComponentDiffuse(&s));
+		s.addComponent(new ShaderComponentTexture(&s, -1.0f));
+	}));
+	Held<ComponentShaderBase> unlit(texturedShader());
+	Light light;
+	std::vector<Light*> lights{&light};
+	renderOptions.lights = &lights;
+	Held<Texture> texture(loadedTexture("corners.png", 2, 2, 4, cornerPixels()));
+
+	struct Case {
+		const char* name;
+		ComponentShaderBase* setUpFor;
+	};
+	const Case cases[] = {{"set up for the lit shader", lit.get()}, {"set up for the unlit shader", unlit.get()}};
+	for (const Case& c : cases) {
+		auto* plane = MeshFactory::getPlaneMesh(1.0f, 1.0f, true);
+		plane->scaleModeMag = GL_NEAREST;
+		plane->scaleModeMin = GL_NEAREST;
+		plane->pushTexture2D(texture.get());
+		MeshEntity entity(plane, c.setUpFor);
+		for (ComponentShaderBase* drawnWith : {lit.get(), unlit.get()}) {
+			SCOPED_TRACE(std::string(c.name) + (drawnWith == lit.get() ? ", drawn lit" : ", drawn unlit"));
+			target.clear({0, 0, 0, 0});
+			lit->lightsDirty = true;
+			renderOptions.overrideShader = drawnWith;
+			entity.render(&matrixStack, &renderOptions);
+			EXPECT_TRUE(near(target.pixel(LOW, HIGH), {255, 0, 0, 255})) << "top left";
+			EXPECT_TRUE(near(target.pixel(HIGH, HIGH), {0, 255, 0, 255})) << "top right";
+			EXPECT_TRUE(near(target.pixel(LOW, LOW), {0, 0, 255, 255})) << "bottom left";
+			EXPECT_TRUE(near(target.pixel(HIGH, LOW), {255, 255, 255, 255})) << "bottom right";
+		}
+	}
+	renderOptions.overrideShader = nullptr;
 }

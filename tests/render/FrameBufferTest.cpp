@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 GLuint boundFor(GLenum binding) {
@@ -186,4 +188,79 @@ TEST_F(FrameBuffer, OnlyExistingTextureChannelsCanBeRead) {
 	StandardFrameBuffer frameBuffer(false);
 	EXPECT_THROW(frameBuffer.getPixelData(2), std::out_of_range);
 	EXPECT_THROW(frameBuffer.getPixelData(1), std::invalid_argument);
+}
+
+TEST_F(FrameBuffer, PixelDataIsReadInTheFormatItsBufferIsSizedFor) {
+	// Each frame buffer is 2 x 2, cleared to (1, 0.5, 0.25, 1) with the depth 0.5, and its
+	// channel `read` read back. A refused channel (no expected bytes) throws with a message.
+	const FrameBufferChannel colour = colourChannel();
+	const auto texture = [](GLenum internalFormat, int numChannels, GLenum attachment, GLenum type, GLenum format) {
+		return FrameBufferChannel{FrameBufferChannel::TEXTURE, internalFormat, numChannels, attachment, type, format};
+	};
+	struct Case {
+		const char* name;
+		std::vector<FrameBufferChannel> channels;
+		unsigned int read;
+		std::vector<int> pixel;
+	};
+	const Case cases[] = {
+	    {"the standard frame buffer's channels",
+	     StandardFrameBuffer(false).frameBufferChannels,
+	     0,
+	     {255, 128, 64, 255}},
+	    {"RGB", {texture(GL_RGB, 3, GL_COLOR_ATTACHMENT0, GL_UNSIGNED_BYTE, GL_RGB)}, 0, {255, 128, 64}},
+	    {"RGBA", {colour}, 0, {255, 128, 64, 255}},
+	    {"RGBA read as 3 bytes",
+	     {texture(GL_RGBA, 3, GL_COLOR_ATTACHMENT0, GL_UNSIGNED_BYTE, GL_RGBA)},
+	     0,
+	     {255, 128, 64}},
+	    {"a sized format",
+	     {texture(GL_RGBA8, 4, GL_COLOR_ATTACHMENT0, GL_UNSIGNED_BYTE, GL_RGBA)},
+	     0,
+	     {255, 128, 64, 255}},
+	    {"one sized component", {texture(GL_R8, 1, GL_COLOR_ATTACHMENT0, GL_UNSIGNED_BYTE, GL_RED)}, 0, {255}},
+	    {"a depth texture",
+	     {colour, texture(GL_DEPTH_COMPONENT24, 1, GL_DEPTH_ATTACHMENT, GL_FLOAT, GL_DEPTH_COMPONENT)},
+	     1,
+	     {128}},
+	    {"five bytes a pixel", {texture(GL_RGBA8, 5, GL_COLOR_ATTACHMENT0, GL_UNSIGNED_BYTE, GL_RGBA)}, 0, {}},
+	    {"an integer format", {texture(GL_RGBA8UI, 4, GL_COLOR_ATTACHMENT0, GL_UNSIGNED_BYTE, GL_RGBA_INTEGER)}, 0, {}},
+	    {"a depth of 4 bytes",
+	     {colour, texture(GL_DEPTH_COMPONENT24, 4, GL_DEPTH_ATTACHMENT, GL_FLOAT, GL_DEPTH_COMPONENT)},
+	     1,
+	     {}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		const FrameBufferHandle frameBuffer(new FrameBufferInterface(c.channels, 2, 2, true));
+		if (c.pixel.empty()) {
+			try {
+				std::free(frameBuffer->getPixelData(c.read));
+				ADD_FAILURE() << "read back";
+			} catch (const std::invalid_argument& refused) {
+				EXPECT_EQ(std::string(refused.what())
+				              .rfind("Frame buffer channel " + std::to_string(c.read) +
+				                         " cannot be read back: internal format 0x",
+				                     0),
+				          0u)
+				    << refused.what();
+			}
+			continue;
+		}
+		frameBuffer->bindFrameBuffer();
+		glViewport(0, 0, 2, 2);
+		glClearColor(1.0f, 0.5f, 0.25f, 1.0f);
+		glClearDepth(0.5);
+		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+		FrameBufferInterface::popFrameBuffer();
+
+		// Sized for exactly 4 pixels: reading more is a heap overflow the sanitizer stops.
+		unsigned char* pixels = frameBuffer->getPixelData(c.read);
+		ASSERT_NE(pixels, nullptr);
+		for (std::size_t i = 0; i < 4 * c.pixel.size(); ++i) {
+			EXPECT_NEAR(pixels[i], c.pixel[i % c.pixel.size()], 1) << "byte " << i;
+		}
+		std::free(pixels);
+		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	}
 }

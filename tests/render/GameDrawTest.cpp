@@ -1,18 +1,27 @@
-// The frame loop's side of rendering: the per-frame shader pass before each drawn scene and
-// the transform indicator across a game's unload and load.
+// The frame loop's side of rendering: the per-frame shader pass before each drawn scene, lit
+// shaders across frames, and the transform indicator across a game's unload and load.
+#include "core/Clock.h"
 #include "core/Engine.h"
 #include "core/Game.h"
 #include "core/Scene.h"
 #include "core/SharedResources.h"
 #include "core/Transform.h"
+#include "render/Light.h"
+#include "render/MeshEntity.h"
+#include "render/MeshFactory.h"
 #include "render/MeshInterface.h"
+#include "render/ProjectionCamera.h"
+#include "render/QuadMesh.h"
 #include "render/TransformIndicator.h"
 
 #include "RenderTarget.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -71,8 +80,8 @@ TEST_F(GameDrawTest, EveryDrawnFrameRefreshesTheLiveShadersBeforeTheScene) {
 	glGetUniformfv(lit->programId, glGetUniformLocation(lit->programId, "tintRed"), &sent);
 	EXPECT_EQ(sent, 0.75f);
 	EXPECT_FALSE(lit->isDirty);
-	// Raised by the pass, lowered again by the light upload of a pass that carries no lights.
-	EXPECT_FALSE(lit->lightsDirty);
+	// Raised by the pass and left raised: the pass carries no lights to send.
+	EXPECT_TRUE(lit->lightsDirty);
 	EXPECT_TRUE(neverLoaded->lightsDirty);
 	EXPECT_TRUE(neverLoaded->isDirty) << "a shader without a program is not cleaned";
 	EXPECT_EQ(scene->shaderSeen, nullptr) << "the scene starts without a shader";
@@ -100,4 +109,157 @@ TEST_F(GameDrawTest, TheTransformIndicatorFollowsTheGamesUnloadAndLoad) {
 	RenderOptions renderOptions;
 	scene->childTransform->render(&matrixStack, &renderOptions);
 	EXPECT_TRUE(near(target.pixel(RenderTarget::SIZE - 10, RenderTarget::SIZE / 2), {255, 0, 0, 255}));
+}
+
+namespace {
+
+/// A white unit cube seen by a camera at (0, 0, 4) looking along -z, drawn with the lit
+/// shader of the game and the example (MVP, Diffuse, Texture) under the scene's one light. After each drawn frame it
+/// keeps the pixel at the window's centre, which shows the middle of the cube's front face: the world point (0, 0, 0.5)
+/// with the normal (0, 0, 1).
+class LitCubeScene : public Scene {
+public:
+	LitCubeScene(Game* game, Light* light) : Scene(game), shader(new ComponentShaderBase()) {
+		shader->addComponent(new ShaderComponentMVP(shader));
+		shader->addComponent(new ShaderComponentDiffuse(shader));
+		// The texture component, with no texture on the cube, changes no colour; it has the
+		// shader send its matrices at every draw.
+		shader->addComponent(new ShaderComponentTexture(shader, -1.0f));
+		shader->compileShader();
+		shader->incrementReferenceCount();
+		childTransform->addChild(new MeshEntity(MeshFactory::getCubeMesh(0.5f), shader));
+
+		auto* camera = new PerspectiveCamera();
+		camera->interpolation = 1.0f;
+		camera->yaw = 90.0f;
+		childTransform->addChild(camera)->translate(0.0f, 0.0f, 4.0f);
+		cameras.push_back(camera);
+		activeCamera = camera;
+
+		childTransform->addChild(light);
+		lights.push_back(light);
+	}
+	~LitCubeScene() override { shader->decrementAndDelete(); }
+
+	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override {
+		// Blue where the cube is missing, black where it is drawn without light.
+		glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+		Scene::render(matrixStack, renderOptions);
+		unsigned char rgba[4] = {};
+		glReadPixels(128, 128, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+		centre = {rgba[0], rgba[1], rgba[2], rgba[3]};
+	}
+
+	ComponentShaderBase* shader;
+	RenderTarget::Pixel centre{};
+};
+
+/// Real frames of a game over a lit cube, on a clock that moves one period per pass.
+class LitFrames : public GlTest {
+protected:
+	void SetUp() override {
+		GlTest::SetUp();
+		vesk::clockTime = [this] { return now; };
+		vesk::waitForFrame = nullptr;
+	}
+	void TearDown() override {
+		vesk::clockTime = glfwGetTime;
+		vesk::waitForFrame = vesk::sleepTowardsFrame;
+	}
+
+	/// A game whose only scene is the lit cube under `light`, which the scene's tree takes.
+	std::unique_ptr<Game> gameUnder(Light* light) {
+		auto game = std::make_unique<Game>("lit", nullptr, true);
+		game->printFps = false;
+		scene = new LitCubeScene(game.get(), light);
+		game->scenes["lit"] = scene;
+		game->currentScene = scene;
+		return game;
+	}
+	/// One pass that makes one frame; the centre pixel it drew.
+	RenderTarget::Pixel frame(Game& game) {
+		const auto before = vesk::step.cycles;
+		now += (1.0 / 60.0) * (1.0 + 1e-9);
+		game.performGameLoop();
+		EXPECT_EQ(vesk::step.cycles, before + 1);
+		return scene->centre;
+	}
+
+	double now = 0.0;
+	LitCubeScene* scene = nullptr;
+	LogCapture log;
+};
+
+} // namespace
+
+TEST_F(LitFrames, ADirectionalLightLightsTheCubeOnTheFirstSecondAndHundredthFrame) {
+	auto* light = new Light();
+	light->type = Light::DIRECTIONAL;
+	light->position = glm::vec3(0.0f, 0.0f, 1.0f);
+	light->intensities = glm::vec3(1.0f, 0.25f, 0.0f);
+	const std::unique_ptr<Game> game = gameUnder(light);
+
+	// The gamma-corrected light on the white face: 0.25 ^ 0.4545 = 0.5325.
+	const RenderTarget::Pixel lit{255, 136, 0, 255};
+	for (int number = 1; number <= 100; ++number) {
+		const RenderTarget::Pixel centre = frame(*game);
+		if (number == 1 || number == 2 || number == 100) {
+			EXPECT_TRUE(near(centre, lit, 2)) << "frame " << number;
+		}
+	}
+	EXPECT_TRUE(log.at(Log::Level::Warning).empty());
+}
+
+TEST_F(LitFrames, PointAndSpotLightsReachTheShaderWithEveryField) {
+	// The face's middle is (0, 0, 0.5). A light 1 above and 1 in front of it reaches it at 45
+	// degrees from the straight-down cone (0, 0, -1), with the diffuse share cos 45 = 0.7071.
+	// Without ambient, a colour c shows as c ^ 0.4545: 0.25 -> 136, 0.5 -> 186, 0.7071 -> 218.
+	struct Case {
+		const char* name;
+		glm::vec3 position;
+		float ambientCoefficient, attenuation, cutoff, coneAngle;
+		glm::vec3 coneDirection;
+		int expected;
+	};
+	const Case cases[] = {
+	    // (1 * (1 - 1 / 2))^2 = 0.25 within the cut-off distance 2; 1 / (1 + 1 * 1^2) = 0.5 without one.
+	    {"point light with a cut-off", {0, 0, 1.5f}, 0.0f, 1.0f, 2.0f, 180.0f, {0, 0, -1}, 136},
+	    {"point light without a cut-off", {0, 0, 1.5f}, 0.0f, 1.0f, 0.0f, 180.0f, {0, 0, -1}, 186},
+	    {"spot light whose cone takes the face in", {0, 1, 1.5f}, 0.0f, 0.0f, 0.0f, 60.0f, {0, 0, -1}, 218},
+	    {"spot light turned onto the face", {0, 1, 1.5f}, 0.0f, 0.0f, 0.0f, 30.0f, {0, -1, -1}, 218},
+	    // Outside the cone only the ambient share is left: 0.25 -> 136.
+	    {"spot light whose cone misses the face", {0, 1, 1.5f}, 0.25f, 0.0f, 0.0f, 30.0f, {0, 0, -1}, 136},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		auto* light = new Light();
+		light->type = Light::POINT;
+		light->position = c.position;
+		light->ambientCoefficient = c.ambientCoefficient;
+		light->attenuation = c.attenuation;
+		light->cutoff = c.cutoff;
+		light->coneAngle = c.coneAngle;
+		light->coneDirection = c.coneDirection;
+		const std::unique_ptr<Game> game = gameUnder(light);
+		const RenderTarget::Pixel expected{c.expected, c.expected, c.expected, 255};
+		EXPECT_TRUE(near(frame(*game), expected, 2)) << "frame 1";
+		EXPECT_TRUE(near(frame(*game), expected, 2)) << "frame 2";
+	}
+}
+
+TEST_F(LitFrames, TheLightsReachTheProgramsRebuiltWhenTheGameReloads) {
+	auto* light = new Light();
+	light->position = glm::vec3(0.0f, 0.0f, 1.0f);
+	light->intensities = glm::vec3(1.0f, 0.25f, 0.0f);
+	const std::unique_ptr<Game> game = gameUnder(light);
+	const RenderTarget::Pixel lit{255, 136, 0, 255};
+	EXPECT_TRUE(near(frame(*game), lit, 2));
+	EXPECT_TRUE(near(frame(*game), lit, 2));
+	// What the full-screen toggle does around the new window: the light has not changed
+	// since it was last sent, but the new program has never had it.
+	game->unload();
+	game->load();
+	EXPECT_TRUE(near(frame(*game), lit, 2)) << "first frame after the reload";
+	EXPECT_TRUE(near(frame(*game), lit, 2)) << "second frame after the reload";
 }

@@ -180,7 +180,7 @@ TEST_F(MeshTest, UnloadThenLoadUploadsTheDataAgain) {
 	EXPECT_EQ(static_cast<GLuint>(recorded), plane->iboId);
 }
 
-TEST_F(MeshTest, VertexAttributesFollowTheLayoutAndSkipWhatTheShaderLacks) {
+TEST_F(MeshTest, VertexAttributesFollowTheLayoutAtTheSamePlacesForEveryShader) {
 	Held<ComponentShaderBase> scene(loadedShader([](ComponentShaderBase& s) {
 		s.addComponent(new ShaderComponentMVP(&s));
 		s.addComponent(new ShaderComponentDiffuse(&s));
@@ -190,27 +190,25 @@ TEST_F(MeshTest, VertexAttributesFollowTheLayoutAndSkipWhatTheShaderLacks) {
 	Held<ComponentShaderBase> bare(
 	    loadedShader([](ComponentShaderBase& s) { s.addComponent(new ShaderComponentMVP(&s)); }));
 	ASSERT_EQ(bare->aVertexNormalsLocation, -1);
+	EXPECT_EQ(scene->aVertexPositionLocation, 0);
+	EXPECT_EQ(scene->aVertexColorLocation, 1);
+	EXPECT_EQ(scene->aVertexNormalsLocation, 2);
+	EXPECT_EQ(scene->aVertexUVsLocation, 3);
 
+	// Every attribute is set up, the ones the shader does not read included, at the places
+	// every program reads them.
 	for (ComponentShaderBase* shader : {scene.get(), bare.get()}) {
 		Held<TriMesh> mesh(new TriMesh(true));
 		mesh->configureDefaultVertexAttributes(shader);
 		glBindVertexArray(mesh->vaoId);
 		struct Expected {
-			GLint location;
+			GLuint location;
 			GLint size;
 			std::size_t offset;
 		};
-		const Expected attributes[] = {{shader->aVertexPositionLocation, 3, 0},
-		                               {shader->aVertexColorLocation, 4, 12},
-		                               {shader->aVertexNormalsLocation, 3, 28},
-		                               {shader->aVertexUVsLocation, 2, 40}};
-		int enabledCount = 0;
+		const Expected attributes[] = {{0, 3, 0}, {1, 4, 12}, {2, 3, 28}, {3, 2, 40}};
 		for (const Expected& a : attributes) {
-			if (a.location == -1) {
-				continue;
-			}
 			SCOPED_TRACE(a.offset);
-			const auto index = static_cast<GLuint>(a.location);
 			GLint enabled = 0;
 			GLint size = 0;
 			GLint stride = 0;
@@ -218,13 +216,13 @@ TEST_F(MeshTest, VertexAttributesFollowTheLayoutAndSkipWhatTheShaderLacks) {
 			GLint normalised = 1;
 			GLint buffer = 0;
 			void* offset = nullptr;
-			glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
-			glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_SIZE, &size);
-			glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &stride);
-			glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_TYPE, &type);
-			glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &normalised);
-			glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
-			glGetVertexAttribPointerv(index, GL_VERTEX_ATTRIB_ARRAY_POINTER, &offset);
+			glGetVertexAttribiv(a.location, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+			glGetVertexAttribiv(a.location, GL_VERTEX_ATTRIB_ARRAY_SIZE, &size);
+			glGetVertexAttribiv(a.location, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &stride);
+			glGetVertexAttribiv(a.location, GL_VERTEX_ATTRIB_ARRAY_TYPE, &type);
+			glGetVertexAttribiv(a.location, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &normalised);
+			glGetVertexAttribiv(a.location, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+			glGetVertexAttribPointerv(a.location, GL_VERTEX_ATTRIB_ARRAY_POINTER, &offset);
 			EXPECT_EQ(enabled, GL_TRUE);
 			EXPECT_EQ(size, a.size);
 			EXPECT_EQ(stride, 48);
@@ -232,10 +230,8 @@ TEST_F(MeshTest, VertexAttributesFollowTheLayoutAndSkipWhatTheShaderLacks) {
 			EXPECT_EQ(normalised, GL_FALSE);
 			EXPECT_EQ(static_cast<GLuint>(buffer), mesh->vboId);
 			EXPECT_EQ(reinterpret_cast<std::uintptr_t>(offset), a.offset);
-			++enabledCount;
 		}
 		glBindVertexArray(0);
-		EXPECT_EQ(enabledCount, shader == bare.get() ? 1 : 4);
 	}
 }
 

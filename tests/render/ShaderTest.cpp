@@ -277,10 +277,10 @@ TEST_F(ShaderTest, TheFramePassCleansEveryShaderWithAProgramAndRaisesLights) {
 	EXPECT_EQ(loaded.configured, 1);
 	EXPECT_EQ(loaded.lastNode, nullptr);
 	EXPECT_FALSE(lit.isDirty);
-	// Raised for every component shader; the lit one lowered it again in its own clean,
-	// because this pass carries no lights.
+	// Raised for every component shader, and left raised for the scene's draw: this pass
+	// carries no lights to send.
 	EXPECT_TRUE(unlit.lightsDirty);
-	EXPECT_FALSE(lit.lightsDirty);
+	EXPECT_TRUE(lit.lightsDirty);
 	EXPECT_EQ(renderOptions.shader, &unlit);
 
 	for (Shader* shader : std::initializer_list<Shader*>{&loaded, &lit, &unlit}) {

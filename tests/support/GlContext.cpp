@@ -2,39 +2,34 @@
 
 #include "core/Engine.h"
 
+#include "support/LogCapture.h"
+#include "support/TempWorkDir.h"
+
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-#include <cstdlib>
-#include <stdexcept>
+#include <string>
 
 namespace {
 constexpr int windowSize = 256;
-
 }
 
 GLFWwindow* sharedGlWindow() {
 	static GLFWwindow* window = [] {
-		if (!glfwInit()) {
-			throw std::runtime_error("GLFW could not start: no display?");
-		}
-		glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-		glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-		glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-		glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-		GLFWwindow* created = glfwCreateWindow(windowSize, windowSize, "test", nullptr, nullptr);
-		if (created == nullptr) {
-			throw std::runtime_error("no OpenGL 3.3 core context");
-		}
-		glfwMakeContextCurrent(created);
-		glewExperimental = GL_TRUE;
-		if (glewInit() != GLEW_OK) {
-			throw std::runtime_error("GLEW could not start");
-		}
-		glGetError();
+		// The program's own start-up, so a fault in it fails these tests too. It writes its
+		// working folders and settings into a scratch folder that goes again once it is done.
+		const TempWorkDir dir;
+		const std::string size = std::to_string(windowSize);
+		dir.write("data/config.json",
+		          R"({"resolution": {"x": )" + size + R"(, "y": )" + size + R"(}, "title": "test"})");
+		const StopOnError stop;
+		vesk::initialize();
+		// The tests are the only input: events from other programs' windows on the same display
+		// must neither reach Keyboard and Mouse nor turn input off.
+		vesk::removeInputCallbacks(vesk::window);
+		glfwSetWindowFocusCallback(vesk::window, nullptr);
 		// Kept for the whole program: tearing a context down during exit races Mesa's own cleanup.
-		vesk::window = created;
-		return created;
+		return vesk::window;
 	}();
 	return window;
 }

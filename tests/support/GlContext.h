@@ -4,8 +4,10 @@
 
 struct GLFWwindow;
 
-/// One hidden window with an OpenGL 3.3 core context per test program, created on first
-/// use (window creation is slow under software rendering) and made `vesk::window`.
+/// The engine started once per test program by its own `initialize`, as the program starts
+/// it: a 256 x 256 window with the OpenGL 3.3 core context as `vesk::window`, GLEW and
+/// FreeType. Made on first use (window creation is slow under software rendering); its
+/// input callbacks are off, because the tests hand input to Keyboard and Mouse themselves.
 GLFWwindow* sharedGlWindow();
 
 /// Base for tests that draw: the shared context is current and the default framebuffer is

@@ -1,12 +1,14 @@
 #pragma once
-// The real game in-process, played by a script: frames of exactly 1/60 s through the clock
-// seam, and input handed straight to the Keyboard and Mouse listeners. The working folder
-// must hold "assets" and "data/config.json" before start(). Used by the game tests and by
-// the soak, so it needs no test framework.
+// A game in-process, played by a script: frames of exactly 1/60 s through the clock seam, and
+// input handed straight to the Keyboard and Mouse listeners. The working folder must hold
+// "assets" and "data/config.json" before start(). ScriptedGame plays the real game; the
+// example's tests play its game the same way. Used by the game tests and by the soak, so it
+// needs no test framework.
 #include "MY_Game.h"
 #include "MY_ResourceManager.h"
 #include "core/Clock.h"
 #include "core/Engine.h"
+#include "core/Game.h"
 #include "core/Step.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
@@ -15,43 +17,43 @@
 
 #include <stdexcept>
 
-class ScriptedGame {
+/// The engine on the scripted clock, and the frames of the game handed to `adopt` or `firstFrame`.
+class ScriptedEngine {
 public:
 	static constexpr double period = 1.0 / 60.0;
 
-	ScriptedGame() = default;
-	ScriptedGame(const ScriptedGame&) = delete;
-	ScriptedGame& operator=(const ScriptedGame&) = delete;
-	virtual ~ScriptedGame() = default;
+	ScriptedEngine() = default;
+	ScriptedEngine(const ScriptedEngine&) = delete;
+	ScriptedEngine& operator=(const ScriptedEngine&) = delete;
+	virtual ~ScriptedEngine() = default;
 
 	double now = 0.0;
-	MY_ResourceManager* resources = nullptr;
-	MY_Game* game = nullptr;
 
-	/// Engine start-up on the scripted clock, and the game's first frame.
-	void start() {
-		launch();
-		frame();
-	}
-
-	/// Engine start-up on the scripted clock, with the first frame still to come.
-	void launch() {
+	/// Engine start-up on the scripted clock.
+	void startEngine() {
 		vesk::clockTime = [this] { return now; };
 		vesk::waitForFrame = nullptr;
 		vesk::initialize();
-		resources = new MY_ResourceManager();
-		game = new MY_Game();
-		game->printFps = false;
-		game->init();
+	}
+
+	/// Takes `played` as the game to drive and initialises it; its first frame is still to come.
+	void adopt(Game* played) {
+		player = played;
+		player->printFps = false;
+		player->init();
 		keepFocus();
 	}
 
-	/// Engine shutdown, as the program does at exit; the real clock comes back.
-	void stop() {
-		delete game;
-		game = nullptr;
-		delete resources;
-		resources = nullptr;
+	/// The game's first frame, once `played` is made.
+	void firstFrame(Game* played) {
+		adopt(played);
+		frame();
+	}
+
+	/// Engine shutdown, as the program does at exit (the game is gone by then); the real
+	/// clock comes back.
+	void stopEngine() {
+		player = nullptr;
 		vesk::destruct();
 		vesk::clockTime = glfwGetTime;
 		vesk::waitForFrame = vesk::sleepTowardsFrame;
@@ -100,7 +102,40 @@ protected:
 	bool makeOneFrame() {
 		const auto before = vesk::step.cycles;
 		now += period * (1.0 + 1e-9);
-		game->performGameLoop();
+		player->performGameLoop();
 		return vesk::step.cycles == before + 1;
+	}
+
+private:
+	Game* player = nullptr;
+};
+
+/// The real game: its resource manager and `MY_Game`, as the program makes them.
+class ScriptedGame : public ScriptedEngine {
+public:
+	MY_ResourceManager* resources = nullptr;
+	MY_Game* game = nullptr;
+
+	/// Engine start-up on the scripted clock, and the game's first frame.
+	void start() {
+		launch();
+		frame();
+	}
+
+	/// Engine start-up on the scripted clock, with the first frame still to come.
+	void launch() {
+		startEngine();
+		resources = new MY_ResourceManager();
+		game = new MY_Game();
+		adopt(game);
+	}
+
+	/// Engine shutdown, as the program does at exit.
+	void stop() {
+		delete game;
+		game = nullptr;
+		delete resources;
+		resources = nullptr;
+		stopEngine();
 	}
 };

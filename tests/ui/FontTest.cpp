@@ -72,17 +72,7 @@ void resizeWindow(int width, int height) {
 	FAIL() << "the window did not take the size " << width << " x " << height;
 }
 
-class FontTest : public GlTest {
-protected:
-	void SetUp() override {
-		GlTest::SetUp();
-		ASSERT_EQ(FT_Init_FreeType(&vesk::freetypeLibrary), 0);
-	}
-	void TearDown() override {
-		FT_Done_FreeType(vesk::freetypeLibrary);
-		vesk::freetypeLibrary = nullptr;
-	}
-};
+using FontTest = GlTest;
 } // namespace
 
 TEST_F(FontTest, ACachedCharacterIsRenderedOnlyOnce) {

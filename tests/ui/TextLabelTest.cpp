@@ -17,8 +17,6 @@
 #include "UiTestSupport.h"
 
 #include <GL/glew.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <gtest/gtest.h>
 
@@ -39,7 +37,6 @@ class TextLabelTest : public UiTest {
 protected:
 	void SetUp() override {
 		UiTest::SetUp();
-		ASSERT_EQ(FT_Init_FreeType(&vesk::freetypeLibrary), 0);
 		font = std::make_unique<Font>(openSans, false, PIXELS, 20.0f);
 		shader = new ComponentShaderText();
 		shader->incrementReferenceCount();
@@ -47,8 +44,6 @@ protected:
 	void TearDown() override {
 		shader->decrementAndDelete();
 		font.reset();
-		FT_Done_FreeType(vesk::freetypeLibrary);
-		vesk::freetypeLibrary = nullptr;
 	}
 
 	std::unique_ptr<TextLabel> label() { return std::make_unique<TextLabel>(uiWorld, font.get(), shader); }
