@@ -50,7 +50,9 @@ public:
 	/// the GPU is unloaded before and loaded again after.
 	void toggleFullScreen();
 	/// Saves the lower-left width x height pixels of the window as a TGA file in
-	/// "data/screenshots", named by the local date and the time in seconds since 1970.
+	/// "data/screenshots", named by the local date and the time in seconds since 1970, with
+	/// "_2", "_3", ... for further shots in the same second. A shot that cannot be written
+	/// completely is a warning and leaves no file.
 	void takeScreenshot(int width, int height);
 	/// Counts a frame; once per second of clock time logs the count ("60FPS").
 	void logFps();

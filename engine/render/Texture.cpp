@@ -122,12 +122,19 @@ void Texture::unloadImageData() {
 }
 
 void Texture::saveImageData(const std::string& fileName, bool rowsInOrder) {
-	const std::string path = "data/images/" + fileName;
-	if (vesk::writeTga(path, width, height, numChannels, data, rowsInOrder)) {
-		Log::info("Texture \"" + path + "\" saved");
-	} else {
-		Log::error("Texture \"" + path + "\" not saved");
+	std::string problem;
+	if (!writeImageData(fileName, rowsInOrder, problem)) {
+		Log::error("Texture \"data/images/" + fileName + "\" not saved");
 	}
+}
+
+bool Texture::writeImageData(const std::string& fileName, bool rowsInOrder, std::string& problem) {
+	const std::string path = "data/images/" + fileName;
+	if (!vesk::writeTga(path, width, height, numChannels, data, rowsInOrder, &problem)) {
+		return false;
+	}
+	Log::info("Texture \"" + path + "\" saved");
+	return true;
 }
 
 void Texture::createTexture() {
