@@ -38,7 +38,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdio>
-#include <iostream>
 
 namespace {
 
@@ -232,6 +231,7 @@ int main() {
 		{
 			ShowcaseGame game;
 			game.init();
+			platform::enterFrameLoop();
 			while (game.isRunning) {
 				// Ctrl+C and SIGTERM close the window; the next drawn frame ends the loop.
 				if (platform::terminationRequested()) {
@@ -241,8 +241,9 @@ int main() {
 			}
 		}
 		vesk::destruct();
-	} catch (const EngineStop& stop) {
-		std::cerr << stop.what() << '\n';
+	} catch (const EngineStop&) {
+		// The log has printed why; that line stays the last one of the run.
+		vesk::shutDownAfterStop();
 		return 1;
 	}
 	return 0;

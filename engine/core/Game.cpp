@@ -72,7 +72,9 @@ void Game::performGameLoop() {
 	const double now = vesk::clockTime();
 	accumulator += now - lastLoopTime;
 	lastLoopTime = now;
-	if (accumulator < vesk::step.targetFrameDuration) {
+	// A window asked to close (Ctrl+C, SIGTERM) gets its last frame now, not a period later.
+	const bool closing = vesk::window != nullptr && glfwWindowShouldClose(vesk::window);
+	if (accumulator < vesk::step.targetFrameDuration && !closing) {
 		if (vesk::waitForFrame) {
 			vesk::waitForFrame(vesk::step.targetFrameDuration - accumulator);
 		}

@@ -29,7 +29,8 @@ public:
 	/// makes the first of them current.
 	void init();
 	/// One pass of the frame loop, making at most one frame, and only once a full period has
-	/// accumulated. Passes that make none hand the time still to wait to `vesk::waitForFrame`.
+	/// accumulated or the window has been asked to close. Passes that make none hand the time
+	/// still to wait to `vesk::waitForFrame`.
 	void performGameLoop();
 	/// Counts the frame and updates the current scene, which stays frozen while the window
 	/// has no focus.
