@@ -10,6 +10,7 @@
 #include <climits>
 #include <ctime>
 #include <iterator>
+#include <utility>
 
 namespace {
 constexpr const char* defaultCategories[] = {"other", "sfx", "music", "voice", "master"};
@@ -95,17 +96,17 @@ bool Configuration::readResolution(const Json::Value& member, const std::string&
 		           "\" must be an object of two numbers, {\"x\": width, \"y\": height}");
 		return false;
 	}
-	// "y" before "x", as the file has always been read.
-	for (const char* axis : {"y", "x"}) {
+	// "y" is read before "x", as the file always has been.
+	const std::pair<std::string, int*> axes[] = {{"y", &resolution.y}, {"x", &resolution.x}};
+	for (const auto& [axis, field] : axes) {
 		const Json::Value& value = member[axis];
 		const bool fitsAnInt =
 		    value.isNull() || (value.isNumeric() && value.asDouble() >= INT_MIN && value.asDouble() <= INT_MAX);
 		if (!fitsAnInt) {
-			Log::error("\"" + std::string(axis) + "\" of \"resolution\" in \"" + path +
-			           "\" must be a number of pixels");
+			Log::error("\"" + axis + "\" of \"resolution\" in \"" + path + "\" must be a number of pixels");
 			return false;
 		}
-		(axis[0] == 'x' ? resolution.x : resolution.y) = value.asInt();
+		*field = value.asInt();
 	}
 	return true;
 }
