@@ -11,8 +11,6 @@
 
 #include <GLFW/glfw3.h>
 
-#include <iostream>
-
 int main() {
 	// Errors stop the program: they arrive here as EngineStop.
 	Log::throwOnError = true;
@@ -22,6 +20,7 @@ int main() {
 		{
 			ShowcaseGame game;
 			game.init();
+			platform::enterFrameLoop();
 			while (game.isRunning) {
 				// Ctrl+C and SIGTERM close the window; the next drawn frame ends the loop.
 				if (platform::terminationRequested()) {
@@ -31,8 +30,9 @@ int main() {
 			}
 		}
 		vesk::destruct();
-	} catch (const EngineStop& stop) {
-		std::cerr << stop.what() << '\n';
+	} catch (const EngineStop&) {
+		// The log has printed why; that line stays the last one of the run.
+		vesk::shutDownAfterStop();
 		return 1;
 	}
 	return 0;

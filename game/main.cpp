@@ -6,8 +6,6 @@
 
 #include <GLFW/glfw3.h>
 
-#include <iostream>
-
 int main() {
 	Log::throwOnError = true;
 	platform::installTerminationHandlers();
@@ -17,6 +15,7 @@ int main() {
 		auto* resourceManager = new MY_ResourceManager();
 		auto* game = new MY_Game();
 		game->init();
+		platform::enterFrameLoop();
 		while (game->isRunning) {
 			// Ctrl+C and SIGTERM close the window, so the next drawn frame ends the loop.
 			if (platform::terminationRequested()) {
@@ -27,8 +26,9 @@ int main() {
 		delete game;
 		delete resourceManager;
 		vesk::destruct();
-	} catch (const EngineStop& stop) {
-		std::cerr << stop.what() << '\n';
+	} catch (const EngineStop&) {
+		// The log has printed why; that line stays the last one of the run.
+		vesk::shutDownAfterStop();
 		return 1;
 	}
 	return 0;

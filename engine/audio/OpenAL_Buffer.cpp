@@ -1,5 +1,6 @@
 #include "audio/OpenAL_Buffer.h"
 
+#include "core/Files.h"
 #include "core/Log.h"
 
 #include <sndfile.h>
@@ -22,6 +23,11 @@ OpenAL_Buffer::~OpenAL_Buffer() {
 }
 
 void OpenAL_Buffer::decode(const std::string& filePath) {
+	// Checked before libsndfile opens the file: opening a pipe would wait for a writer.
+	if (const std::string reason = vesk::notAFileReason(filePath); !reason.empty()) {
+		Log::warn("Audio file \"" + filePath + "\" could not be decoded (" + reason + "); it plays as silence");
+		return;
+	}
 	SF_INFO info{};
 	SNDFILE* file = sf_open(filePath.c_str(), SFM_READ, &info);
 	if (file == nullptr) {

@@ -87,11 +87,11 @@ void Scenario::readAssets() {
 	const std::string text = vesk::readFile(src);
 	std::string errors;
 	if (!parseJson(text, *root, errors)) {
-		Log::error("JSON parse failed: " + errors);
+		Log::error(vesk::jsonParseFailure(src, errors));
 		return;
 	}
 	if (!root->isObject()) {
-		Log::error("JSON parse failed: the scenario must be a JSON object");
+		Log::error(vesk::jsonParseFailure(src, "the scenario must be a JSON object"));
 		return;
 	}
 	const Json::Value& list = (*root)["assets"];
@@ -99,7 +99,7 @@ void Scenario::readAssets() {
 		return;
 	}
 	if (!list.isArray()) {
-		Log::error("JSON parse failed: \"assets\" must be an array");
+		Log::error(vesk::jsonParseFailure(src, "\"assets\" must be an array"));
 		return;
 	}
 	for (const Json::Value& entry : list) {

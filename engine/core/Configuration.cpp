@@ -6,21 +6,27 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+#include <climits>
 #include <ctime>
-#include <fstream>
-#include <memory>
-#include <sstream>
+#include <iterator>
+#include <utility>
 
 namespace {
 constexpr const char* defaultCategories[] = {"other", "sfx", "music", "voice", "master"};
 } // namespace
 
 void Configuration::load(const std::string& path) {
+	// Only where nothing is: a file that is there but cannot be read is the player's, and
+	// reading it below stops with a message naming it.
 	if (!vesk::fileExists(path)) {
 		fullscreen = false;
 		resolution = {0, 0};
 		fps = 60.0;
-		save(path);
+		if (!save(path)) {
+			setDefaultGains();
+			return;
+		}
 	}
 	vesk::createFileIfNotExists(path);
 
@@ -28,21 +34,21 @@ void Configuration::load(const std::string& path) {
 	Json::Value root;
 	std::string errors;
 	if (!vesk::parseJson(text, root, errors)) {
-		Log::error("JSON parse failed: " + errors);
+		Log::error(vesk::jsonParseFailure(path, errors));
 		return;
 	}
 	// A document that parses but is not a record (an array, a bare number) has no members
 	// to read; reading them would throw from inside the JSON library.
 	if (!root.isObject()) {
-		Log::error("JSON parse failed: the configuration must be a JSON object");
+		Log::error(vesk::jsonParseFailure(path, "the configuration must be a JSON object"));
 		return;
 	}
 
 	try {
 		fullscreen = root.get("fullscreen", false).asBool();
-		const Json::Value res = root.get("resolution", Json::Value(Json::objectValue));
-		resolution.y = res.get("y", 0).asInt();
-		resolution.x = res.get("x", 0).asInt();
+		if (!readResolution(root.get("resolution", Json::Value()), path)) {
+			return;
+		}
 		fps = root.get("fps", 60.0).asDouble();
 		rngSeed = root.get("rngSeed", 0).asInt();
 		monitor = root.get("monitor", 0).asInt();
@@ -50,22 +56,22 @@ void Configuration::load(const std::string& path) {
 		nodeCounting = root.get("nodeCounting", false).asBool();
 		title = root.get("title", "Untitled").asString();
 
-		for (const char* category : defaultCategories) {
-			gain[category] = 1.0f;
-		}
+		setDefaultGains();
 		const Json::Value gains = root["gain"];
 		for (const std::string& name : gains.getMemberNames()) {
 			gain[name] = gains[name].asFloat();
+			checkGain(name, path);
 		}
 	} catch (const Json::Exception& e) {
 		Log::error(e.what());
 		return;
 	}
 
-	// The frame period is 1 / fps: at 0 or below the loop would never draw again, and so
-	// never see the window's close flag.
-	if (!(fps > 0.0)) {
-		Log::error("\"fps\" in \"" + path + "\" must be a number above 0");
+	// The frame period is 1 / fps, and the loop waits a whole period between frames: at 0 or
+	// below it would never draw again, and below 1 it would wait more than a second, deaf to
+	// the window's close flag all that time.
+	if (!(fps >= 1.0)) {
+		Log::error("\"fps\" in \"" + path + "\" must be a number of at least 1");
 		return;
 	}
 
@@ -74,7 +80,52 @@ void Configuration::load(const std::string& path) {
 	}
 }
 
-void Configuration::save(const std::string& path) const {
+void Configuration::setDefaultGains() {
+	for (const char* category : defaultCategories) {
+		gain[category] = 1.0f;
+	}
+}
+
+bool Configuration::readResolution(const Json::Value& member, const std::string& path) {
+	if (member.isNull()) {
+		resolution = {0, 0};
+		return true;
+	}
+	if (!member.isObject()) {
+		Log::error("\"resolution\" in \"" + path +
+		           "\" must be an object of two numbers, {\"x\": width, \"y\": height}");
+		return false;
+	}
+	// "y" is read before "x", as the file always has been.
+	const std::pair<std::string, int*> axes[] = {{"y", &resolution.y}, {"x", &resolution.x}};
+	for (const auto& [axis, field] : axes) {
+		const Json::Value& value = member[axis];
+		const bool fitsAnInt =
+		    value.isNull() || (value.isNumeric() && value.asDouble() >= INT_MIN && value.asDouble() <= INT_MAX);
+		if (!fitsAnInt) {
+			Log::error("\"" + axis + "\" of \"resolution\" in \"" + path + "\" must be a number of pixels");
+			return false;
+		}
+		*field = value.asInt();
+	}
+	return true;
+}
+
+void Configuration::checkGain(const std::string& category, const std::string& path) {
+	float& value = gain[category];
+	if (value < 0.0f) {
+		Log::warn("\"" + category + "\" of \"gain\" in \"" + path + "\" is negative; it is taken as 0");
+		value = 0.0f;
+	}
+	if (std::find(std::begin(defaultCategories), std::end(defaultCategories), category) ==
+	    std::end(defaultCategories)) {
+		Log::warn("\"" + category + "\" of \"gain\" in \"" + path +
+		          "\" is no sound category the engine knows (\"master\", \"music\", \"other\", \"sfx\", "
+		          "\"voice\"); only sounds given that category use it");
+	}
+}
+
+bool Configuration::save(const std::string& path) const {
 	Json::Value root(Json::objectValue);
 	root["fullscreen"] = fullscreen;
 	root["resolution"]["x"] = static_cast<Json::UInt>(resolution.x);
@@ -92,6 +143,18 @@ void Configuration::save(const std::string& path) const {
 
 	Json::StreamWriterBuilder builder;
 	builder["indentation"] = "\t";
-	std::ofstream out(path);
-	out << Json::writeString(builder, root) << '\n';
+	std::string problem;
+	switch (vesk::replaceFile(path, Json::writeString(builder, root) + '\n', problem)) {
+	case vesk::WriteResult::Written:
+		return true;
+	case vesk::WriteResult::NotCreated:
+		Log::error("File \"" + path + "\" could not be created.");
+		return false;
+	case vesk::WriteResult::NotCompleted:
+		break;
+	}
+	// A settings file cut short would stop every later start; without one, the next start
+	// simply tries again.
+	Log::warn("Settings could not be written to \"" + path + "\" (" + problem + "); running with the defaults");
+	return false;
 }

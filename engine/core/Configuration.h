@@ -3,6 +3,10 @@
 #include <map>
 #include <string>
 
+namespace Json {
+class Value;
+}
+
 /// The machine-local settings kept in "data/config.json". Read once at start-up; the file
 /// is written only when it is missing, so run-time changes (full screen, the clamped
 /// monitor, the 90 % window size) never reach it.
@@ -24,9 +28,20 @@ public:
 	/// Gain per sound category; "master" is the master gain.
 	std::map<std::string, float> gain;
 
-	/// Fills the record from the file, writing a default file first when there is none.
-	/// A file that is not a JSON object stops the program with "JSON parse failed: ..."; an
-	/// "fps" of 0 or below (null included) stops it too, since it gives no frame period.
+	/// Fills the record from the file, writing a default file first when nothing is at the
+	/// path. A file that cannot be read or is not a JSON object stops the program with a
+	/// message naming it, and so do a "resolution" that is not two numbers and an "fps" below 1.
+	/// A default file that cannot be written completely is a warning: the defaults are used.
 	void load(const std::string& path);
-	void save(const std::string& path) const;
+	/// Writes the record as JSON, replacing the file only once every byte is written. False
+	/// after an error (the file cannot be created) or a warning (the write failed).
+	bool save(const std::string& path) const;
+
+private:
+	void setDefaultGains();
+	/// False, after an error naming the member, unless `member` is null or an object whose
+	/// "x" and "y" are numbers (or null) in the range of int.
+	bool readResolution(const Json::Value& member, const std::string& path);
+	/// A negative gain becomes 0; a category no sound of the engine uses is kept, with a warning.
+	void checkGain(const std::string& category, const std::string& path);
 };

@@ -14,6 +14,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <limits>
@@ -65,6 +66,10 @@ const GLFWvidmode* chooseFullscreenMode(const GLFWvidmode* modes, int count, int
 
 Configuration::Resolution ninetyPercentOf(int monitorWidth, int monitorHeight) {
 	return {static_cast<int>(monitorWidth * 0.9), static_cast<int>(monitorHeight * 0.9)};
+}
+
+Configuration::Resolution fitOnScreen(Configuration::Resolution resolution, int screenWidth, int screenHeight) {
+	return {std::min(resolution.x, screenWidth), std::min(resolution.y, screenHeight)};
 }
 
 void keyCallback(GLFWwindow*, int key, int, int action, int mods) {
@@ -211,7 +216,8 @@ void initialize() {
 
 	glfwSetErrorCallback(errorCallback);
 	if (!glfwInit()) {
-		throw EngineStop("GLFW could not be initialised");
+		Log::error("GLFW could not be initialised");
+		return;
 	}
 	// GLFW ignores hints given before it is initialised. They stay set for the windows the
 	// full-screen toggle makes later.
@@ -245,6 +251,17 @@ void initialize() {
 	config.monitor = clampMonitorIndex(config.monitor, monitorCount);
 	// A negative index would read before the list; such a setting means the first monitor.
 	monitor = monitors[config.monitor < 0 ? 0 : config.monitor];
+	// A window larger than the screen cannot be seen whole, and far larger ones fail in the
+	// window system or the GL driver with nothing the player could act on.
+	if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
+		const Configuration::Resolution fitted = fitOnScreen(config.resolution, mode->width, mode->height);
+		if (fitted.x != config.resolution.x || fitted.y != config.resolution.y) {
+			Log::warn("\"resolution\" " + std::to_string(config.resolution.x) + " x " +
+			          std::to_string(config.resolution.y) + " is larger than the screen; the window is " +
+			          std::to_string(fitted.x) + " x " + std::to_string(fitted.y));
+			config.resolution = fitted;
+		}
+	}
 
 	window = initWindow();
 	glfwMakeContextCurrent(window);
@@ -300,6 +317,12 @@ void destruct() {
 	closeOpenAl();
 
 	Log::info("*** Vesk Destruction ***");
+}
+
+void shutDownAfterStop() {
+	closeOpenAl();
+	glfwTerminate();
+	window = nullptr;
 }
 
 } // namespace vesk

@@ -43,6 +43,10 @@ void initialize();
 GLFWwindow* initWindow();
 /// Engine shutdown, in the reverse order of start-up.
 void destruct();
+/// What is left of shutdown after a stop: the audio device and the window system are closed,
+/// without a word, so that the stop's message stays the last line of the run. Objects holding
+/// GL or AL names may be half built and go with the process.
+void shutDownAfterStop();
 
 /// Index of the monitor to use: at most count - 1; a negative value is left as it is.
 int clampMonitorIndex(int configured, int count);
@@ -52,6 +56,8 @@ int clampMonitorIndex(int configured, int count);
 const GLFWvidmode* chooseFullscreenMode(const GLFWvidmode* modes, int count, int width, int height);
 /// 90 % of a monitor's size, truncated, the window size used when none is configured.
 Configuration::Resolution ninetyPercentOf(int monitorWidth, int monitorHeight);
+/// The largest window size, up to the one given, that fits on a screen of that size.
+Configuration::Resolution fitOnScreen(Configuration::Resolution resolution, int screenWidth, int screenHeight);
 
 /// Input callbacks, installed by `initWindow`; they only forward to Keyboard and Mouse.
 void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);

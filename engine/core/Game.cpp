@@ -3,6 +3,7 @@
 #include "content/ResourceManager.h"
 #include "core/Clock.h"
 #include "core/Engine.h"
+#include "core/Files.h"
 #include "core/Log.h"
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
@@ -71,7 +72,9 @@ void Game::performGameLoop() {
 	const double now = vesk::clockTime();
 	accumulator += now - lastLoopTime;
 	lastLoopTime = now;
-	if (accumulator < vesk::step.targetFrameDuration) {
+	// A window asked to close (Ctrl+C, SIGTERM) gets its last frame now, not a period later.
+	const bool closing = vesk::window != nullptr && glfwWindowShouldClose(vesk::window);
+	if (accumulator < vesk::step.targetFrameDuration && !closing) {
 		if (vesk::waitForFrame) {
 			vesk::waitForFrame(vesk::step.targetFrameDuration - accumulator);
 		}
@@ -222,8 +225,14 @@ void Game::unload() {
 }
 
 void Game::takeScreenshot(int width, int height) {
-	// Saving prefixes "data/images/", so this lands in "data/screenshots".
-	const std::string name = "../screenshots/" + screenshotTimestamp() + ".tga";
+	// Saving prefixes "data/images/", so this lands in "data/screenshots". The name has whole
+	// seconds only; a later shot in the same second gets "_2", "_3", ... rather than writing
+	// over an earlier one.
+	const std::string stamp = "../screenshots/" + screenshotTimestamp();
+	std::string name = stamp + ".tga";
+	for (int number = 2; vesk::fileExists("data/images/" + name); ++number) {
+		name = stamp + "_" + std::to_string(number) + ".tga";
+	}
 	const auto release = [](ProgrammaticTexture* texture) { texture->decrementAndDelete(); };
 	const std::unique_ptr<ProgrammaticTexture, decltype(release)> texture(new ProgrammaticTexture(false), release);
 	texture->name = "Screenshot";
@@ -234,6 +243,12 @@ void Game::takeScreenshot(int width, int height) {
 	texture->numBytes = texture->numPixels * 4;
 	texture->data = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(texture->numBytes)));
 	glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texture->data);
-	texture->saveImageData(name, true);
-	Log::info("Screenshot \"" + name + "\" saved");
+	// A shot that cannot be saved (a full disk, a folder that is a file) must not cost the
+	// player the round: it is only a warning.
+	std::string problem;
+	if (texture->writeImageData(name, true, problem)) {
+		Log::info("Screenshot \"" + name + "\" saved");
+	} else {
+		Log::warn("Screenshot \"data/images/" + name + "\" not saved: " + problem);
+	}
 }

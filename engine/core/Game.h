@@ -29,7 +29,8 @@ public:
 	/// makes the first of them current.
 	void init();
 	/// One pass of the frame loop, making at most one frame, and only once a full period has
-	/// accumulated. Passes that make none hand the time still to wait to `vesk::waitForFrame`.
+	/// accumulated or the window has been asked to close. Passes that make none hand the time
+	/// still to wait to `vesk::waitForFrame`.
 	void performGameLoop();
 	/// Counts the frame and updates the current scene, which stays frozen while the window
 	/// has no focus.
@@ -50,7 +51,9 @@ public:
 	/// the GPU is unloaded before and loaded again after.
 	void toggleFullScreen();
 	/// Saves the lower-left width x height pixels of the window as a TGA file in
-	/// "data/screenshots", named by the local date and the time in seconds since 1970.
+	/// "data/screenshots", named by the local date and the time in seconds since 1970, with
+	/// "_2", "_3", ... for further shots in the same second. A shot that cannot be written
+	/// completely is a warning and leaves no file.
 	void takeScreenshot(int width, int height);
 	/// Counts a frame; once per second of clock time logs the count ("60FPS").
 	void logFps();

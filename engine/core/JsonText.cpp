@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include <memory>
+#include <sstream>
 
 namespace vesk {
 bool parseJson(const std::string& text, Json::Value& root, std::string& errors, bool allowComments) {
@@ -15,5 +16,24 @@ bool parseJson(const std::string& text, Json::Value& root, std::string& errors, 
 		errors = e.what();
 		return false;
 	}
+}
+
+std::string jsonParseFailure(const std::string& path, const std::string& problem) {
+	// The reader writes "* Line 1, Column 9" and its message below, indented; on one line the
+	// message stays a single line of the log.
+	std::string joined;
+	std::istringstream lines(problem);
+	for (std::string line; std::getline(lines, line);) {
+		const std::size_t start = line.find_first_not_of(' ');
+		if (start == std::string::npos) {
+			continue;
+		}
+		line = line.substr(start);
+		if (line.rfind("* ", 0) == 0) {
+			line = line.substr(2) + ":";
+		}
+		joined += (joined.empty() ? "" : " ") + line;
+	}
+	return "JSON parse failed: \"" + path + "\": " + joined;
 }
 } // namespace vesk

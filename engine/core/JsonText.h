@@ -11,4 +11,7 @@ namespace vesk {
 /// not JSON, including nesting deeper than the reader allows (which it signals by throwing).
 /// `allowComments` accepts // and /* */ comments, as authored content files may carry them.
 bool parseJson(const std::string& text, Json::Value& root, std::string& errors, bool allowComments = false);
+/// The message for a file that is not the JSON it must be: "JSON parse failed: ", the path in
+/// quotes, ": " and the problem on one line ("Line 1, Column 9: Missing ',' or '}' ...").
+std::string jsonParseFailure(const std::string& path, const std::string& problem);
 } // namespace vesk

@@ -29,7 +29,8 @@ void Log::write(Level level, const std::string& message) {
 		currentSink()(level, message);
 		return;
 	}
-	std::cerr << levelName(level) << ": " << message << '\n';
+	// One write per line, so that nothing (a signal handler's last words) lands inside it.
+	std::cerr << std::string(levelName(level)) + ": " + message + '\n';
 }
 
 Log::Sink Log::setSink(Sink sink) {

@@ -5,8 +5,9 @@
 #include <string>
 
 /// Thrown when the log is told to stop the program (an error with `throwOnError`, a warning
-/// with `throwOnWarning`). The entry point catches it, prints the message and exits with 1;
-/// tests observe a stop as this exception.
+/// with `throwOnWarning`), after the message has been logged. The entry point catches it,
+/// closes the devices and exits with 1, printing nothing more; tests observe a stop as this
+/// exception.
 class EngineStop : public std::runtime_error {
 public:
 	explicit EngineStop(const std::string& message) : std::runtime_error(message) {}

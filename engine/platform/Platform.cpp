@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 // Asks hybrid-graphics drivers to run the program on the discrete GPU.
 extern "C" {
@@ -13,8 +14,15 @@ __attribute__((visibility("default"), used)) std::uint32_t NvOptimusEnablement =
 namespace platform {
 namespace {
 volatile std::sig_atomic_t terminationFlag = 0;
+volatile std::sig_atomic_t frameLoopRunning = 0;
 
 extern "C" void onTerminationSignal(int) {
+	if (terminationFlag != 0 && frameLoopRunning == 0) {
+		// Only calls that are safe in a signal handler: the log's stream is not.
+		constexpr char message[] = "ERROR: Interrupted again while loading; ending at once\n";
+		[[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+		_exit(1);
+	}
 	terminationFlag = 1;
 }
 } // namespace
@@ -28,6 +36,10 @@ bool createFolder(const std::string& path) {
 void installTerminationHandlers() {
 	std::signal(SIGINT, onTerminationSignal);
 	std::signal(SIGTERM, onTerminationSignal);
+}
+
+void enterFrameLoop() {
+	frameLoopRunning = 1;
 }
 
 bool terminationRequested() {

@@ -9,8 +9,12 @@ namespace platform {
 bool createFolder(const std::string& path);
 
 /// Routes Ctrl+C and termination requests to `terminationRequested` instead of killing the
-/// process, so the frame loop can close the window and shut down in order.
+/// process, so the frame loop can close the window and shut down in order. Until
+/// `enterFrameLoop`, while start-up and loading run with no frame to end them, a second
+/// request ends the process at once with exit status 1.
 void installTerminationHandlers();
+/// Called once the frame loop starts: from now on every request waits for the next frame.
+void enterFrameLoop();
 bool terminationRequested();
 void clearTerminationRequest();
 

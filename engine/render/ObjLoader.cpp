@@ -1,12 +1,15 @@
 #include "render/ObjLoader.h"
 
+#include "core/Files.h"
+#include "core/Log.h"
 #include "render/TriMesh.h"
 
 #include <tiny_obj_loader.h>
 
 #include <cstdlib>
-#include <iostream>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <tuple>
 
 namespace {
@@ -15,20 +18,77 @@ bool inRange(int index, std::size_t count) {
 	return index >= 0 && static_cast<std::size_t>(index) < count;
 }
 
+/// The reader's messages end in line breaks, some in two.
+std::string withoutTrailingLineBreaks(const std::string& text) {
+	const std::size_t end = text.find_last_not_of("\r\n");
+	return text.substr(0, end == std::string::npos ? 0 : end + 1);
+}
+
+/// Where a face refers past the positions, normals or texture coordinates the
+/// file has: "line 3 refers to vertex 9, but there are only 2". The reader only warns about such
+/// indices, naming the file's last line; this finds the element's own. Negative indices count
+/// back from the entries read so far, as the reader takes them. Empty when no element does.
+std::string firstIndexPastTheEnd(const std::string& path, std::size_t positions, std::size_t normals, std::size_t uvs) {
+	struct Kind {
+		const char* name;
+		std::size_t total;
+		std::size_t readSoFar;
+	};
+	Kind kinds[] = {{"vertex", positions, 0}, {"texture coordinate", uvs, 0}, {"normal", normals, 0}};
+	std::ifstream file(path);
+	std::string text;
+	for (std::size_t lineNumber = 1; std::getline(file, text); ++lineNumber) {
+		std::istringstream line(text);
+		std::string command;
+		line >> command;
+		if (command == "v" || command == "vt" || command == "vn") {
+			++kinds[command == "v" ? 0 : command == "vt" ? 1 : 2].readSoFar;
+			continue;
+		}
+		if (command != "f") {
+			continue;
+		}
+		// Each corner is "v", "v/vt", "v//vn" or "v/vt/vn".
+		for (std::string corner; line >> corner;) {
+			std::istringstream parts(corner);
+			std::string part;
+			for (Kind& kind : kinds) {
+				if (!std::getline(parts, part, '/')) {
+					break;
+				}
+				if (part.empty()) {
+					continue;
+				}
+				const long long number = std::atoll(part.c_str());
+				const long long index = number < 0 ? static_cast<long long>(kind.readSoFar) + number : number - 1;
+				if (index < 0 || static_cast<std::size_t>(index) >= kind.total) {
+					return "line " + std::to_string(lineNumber) + " refers to " + kind.name + " " + part +
+					       ", but there are only " + std::to_string(kind.total);
+				}
+			}
+		}
+	}
+	return "";
+}
+
 } // namespace
 
 std::vector<TriMesh*> loadMeshFromObj(const std::string& path, bool autoRelease) {
 	std::string problem;
 	std::vector<TriMesh*> meshes = readMeshesFromObj(path, autoRelease, problem);
 	if (!problem.empty()) {
-		std::cerr << problem << std::endl;
-		std::exit(1);
+		Log::error("OBJ file \"" + path + "\" could not be read: " + problem);
 	}
 	return meshes;
 }
 
 std::vector<TriMesh*> readMeshesFromObj(const std::string& path, bool autoRelease, std::string& problem) {
 	problem.clear();
+	// Checked before the reader opens the file: opening a pipe would wait for a writer.
+	if (const std::string reason = vesk::notAFileReason(path); !reason.empty()) {
+		problem = reason;
+		return {};
+	}
 	tinyobj::attrib_t attrib;
 	std::vector<tinyobj::shape_t> shapes;
 	std::vector<tinyobj::material_t> materials;
@@ -36,7 +96,7 @@ std::vector<TriMesh*> readMeshesFromObj(const std::string& path, bool autoReleas
 	std::string error;
 	const bool read = tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, path.c_str());
 	if (!error.empty() || !read) {
-		problem = error.empty() ? "Cannot read OBJ file [" + path + "]" : error;
+		problem = error.empty() ? "Cannot read OBJ file [" + path + "]" : withoutTrailingLineBreaks(error);
 		return {};
 	}
 
@@ -50,7 +110,10 @@ std::vector<TriMesh*> readMeshesFromObj(const std::string& path, bool autoReleas
 			if (!inRange(corner.vertex_index, positionCount) ||
 			    (corner.normal_index != -1 && !inRange(corner.normal_index, normalCount)) ||
 			    (corner.texcoord_index != -1 && !inRange(corner.texcoord_index, uvCount))) {
-				problem = warning.empty() ? "Face index out of range in OBJ file [" + path + "]" : warning;
+				problem = firstIndexPastTheEnd(path, positionCount, normalCount, uvCount);
+				if (problem.empty()) {
+					problem = warning.empty() ? "a face index is out of range" : withoutTrailingLineBreaks(warning);
+				}
 				return {};
 			}
 		}

@@ -1,5 +1,6 @@
 #include "render/Texture.h"
 
+#include "core/Files.h"
 #include "core/Log.h"
 #include "render/JpegTables.h"
 #include "render/TgaWriter.h"
@@ -7,6 +8,7 @@
 #include <stb/stb_image.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -70,6 +72,14 @@ void Texture::loadImageData() {
 	int decodedWidth = 0;
 	int decodedHeight = 0;
 	int decodedChannels = 0;
+	// Checked before the decoder opens the file: opening a pipe would wait for a writer.
+	if (std::string reason = vesk::notAFileReason(src); !reason.empty()) {
+		if (std::filesystem::path(src).filename().empty()) {
+			reason = "its file name is empty";
+		}
+		Log::error("Texture \"" + src + "\" could not be decoded: " + reason);
+		return;
+	}
 	// Some broken JPEG streams make the decoder, even its header reader, read or write outside
 	// its tables (see JpegTables.h).
 	if (const std::string fault = vesk::jpegTableFaultInFile(src); !fault.empty()) {
@@ -112,12 +122,19 @@ void Texture::unloadImageData() {
 }
 
 void Texture::saveImageData(const std::string& fileName, bool rowsInOrder) {
-	const std::string path = "data/images/" + fileName;
-	if (vesk::writeTga(path, width, height, numChannels, data, rowsInOrder)) {
-		Log::info("Texture \"" + path + "\" saved");
-	} else {
-		Log::error("Texture \"" + path + "\" not saved");
+	std::string problem;
+	if (!writeImageData(fileName, rowsInOrder, problem)) {
+		Log::error("Texture \"data/images/" + fileName + "\" not saved");
 	}
+}
+
+bool Texture::writeImageData(const std::string& fileName, bool rowsInOrder, std::string& problem) {
+	const std::string path = "data/images/" + fileName;
+	if (!vesk::writeTga(path, width, height, numChannels, data, rowsInOrder, &problem)) {
+		return false;
+	}
+	Log::info("Texture \"" + path + "\" saved");
+	return true;
 }
 
 void Texture::createTexture() {

@@ -35,6 +35,9 @@ public:
 	/// the rows go to the file as stored, which is upright for pixels read back from GL;
 	/// otherwise last row first, upright for decoded images. A failed write is an error.
 	virtual void saveImageData(const std::string& fileName, bool rowsInOrder);
+	/// The same writing for callers that can go on without the file (a screenshot): logs the
+	/// file saved, or returns false with the reason in `problem`, leaving no file behind.
+	bool writeImageData(const std::string& fileName, bool rowsInOrder, std::string& problem);
 	/// Makes the GL texture object and uploads `data` into it.
 	virtual void createTexture();
 

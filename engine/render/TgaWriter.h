@@ -10,8 +10,9 @@ namespace vesk {
 /// the lower-left corner. With `rowsInOrder` the rows of `data` go to the file as they are
 /// stored, which is upright for pixels read back from GL (bottom row first); otherwise the
 /// last row goes first, which is upright for decoded images (top row first).
-/// False when the file cannot be written or the arguments describe no image.
-bool writeTga(const std::string& path, int width, int height, int channels, const unsigned char* data,
-              bool rowsInOrder);
+/// False when the arguments describe no image or the file cannot be written completely; no file
+/// is then left at `path`, and `problem` (when given) says why.
+bool writeTga(const std::string& path, int width, int height, int channels, const unsigned char* data, bool rowsInOrder,
+              std::string* problem = nullptr);
 
 } // namespace vesk

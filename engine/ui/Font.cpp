@@ -1,6 +1,7 @@
 #include "ui/Font.h"
 
 #include "core/Engine.h"
+#include "core/Files.h"
 #include "core/Log.h"
 #include "ui/Glyph.h"
 
@@ -51,6 +52,11 @@ int windowHeight() {
 Font::Font(const std::string& path, bool autoRelease, FontSizeUnit sizeUnit, float size)
     : NodeResource(autoRelease), sizeUnit(sizeUnit), size(truncatedSize(size)) {
 	name = "Font " + path;
+	// Checked before FreeType opens the file: opening a pipe would wait for a writer.
+	if (const std::string reason = vesk::notAFileReason(path); !reason.empty()) {
+		Log::error("Couldn't load font: " + path + " (" + reason + ")");
+		return;
+	}
 	if (vesk::freetypeLibrary == nullptr || FT_New_Face(vesk::freetypeLibrary, path.c_str(), 0, &face) != 0) {
 		face = nullptr;
 		Log::error("Couldn't load font: " + path);

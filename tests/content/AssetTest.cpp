@@ -306,9 +306,11 @@ TEST_F(AssetTest, AMeshHasOneTriangleMeshPerShapeOfItsFile) {
 }
 
 TEST(AssetFileTest, AnObjWhoseFacesPointPastItsPositionsIsRejected) {
-	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	TempWorkDir dir;
+	LogCapture log;
+	StopOnError stop;
 	dir.write("assets/meshes/bad.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n");
-	EXPECT_EXIT(Asset::create(parse(R"({"type": "mesh", "src": "bad.obj"})"), nullptr), ::testing::ExitedWithCode(1),
-	            "out of (bounds|range)");
+	EXPECT_THROW(Asset::create(parse(R"({"type": "mesh", "src": "bad.obj"})"), nullptr), EngineStop);
+	EXPECT_TRUE(log.contains(
+	    "OBJ file \"assets/meshes/bad.obj\" could not be read: line 4 refers to vertex 9, but there are only 3"));
 }

@@ -137,12 +137,12 @@ TEST_F(ScenarioTest, CommentsAndAMissingListAreFineBadFilesStop) {
 		std::string message;
 	};
 	const std::string tooDeep = std::string(5000, '[') + std::string(5000, ']');
+	const std::string notJson = "JSON parse failed: \"assets/scenario.json\": ";
 	const Broken broken[] = {
-	    {"not JSON", "{\"assets\": [", "JSON parse failed: "},
-	    {"nested past the reader's limit", tooDeep.c_str(), "JSON parse failed: Exceeded stackLimit"},
-	    {"not an object", "[1, 2]", "JSON parse failed: the scenario must be a JSON object"},
-	    {"assets not a list", R"({"assets": {"a": {"type": "font"}}})",
-	     "JSON parse failed: \"assets\" must be an array"},
+	    {"not JSON", "{\"assets\": [", notJson + "Line 1, Column "},
+	    {"nested past the reader's limit", tooDeep.c_str(), notJson + "Exceeded stackLimit"},
+	    {"not an object", "[1, 2]", notJson + "the scenario must be a JSON object"},
+	    {"assets not a list", R"({"assets": {"a": {"type": "font"}}})", notJson + "\"assets\" must be an array"},
 	    {"unregistered type", R"({"assets": [{"type": "font", "id": "F"}, {"type": "shader", "id": "S"}]})",
 	     "Asset type \"shader\" is unregistered; asset not allocated."},
 	    {"no file", nullptr, "File \"assets/scenario.json\" could not be opened for reading."},

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 const std::string path = "data/config.json";
@@ -86,11 +88,17 @@ TEST_F(ConfigurationTest, ReadsEveryMemberAndAllowsComments) {
 }
 
 TEST_F(ConfigurationTest, GainTableKeepsTheFiveCategoriesAndAddsNewOnes) {
-	dir.write(path, R"({"gain": {"music": 0.5, "ambient": 0.2, "voice": null}})");
+	dir.write(path, R"({"gain": {"music": 0.5, "ambient": 0.2, "voice": null, "sfx": -0.5}})");
 	config.load(path);
 	const std::map<std::string, float> gains = {{"ambient", 0.2f}, {"master", 1.0f}, {"music", 0.5f},
-	                                            {"other", 1.0f},   {"sfx", 1.0f},    {"voice", 0.0f}};
+	                                            {"other", 1.0f},   {"sfx", 0.0f},    {"voice", 0.0f}};
 	EXPECT_EQ(config.gain, gains);
+	// A category of the file's own is kept, but may well be a misspelling.
+	EXPECT_EQ(log.at(Log::Level::Warning),
+	          (std::vector<std::string>{
+	              "\"ambient\" of \"gain\" in \"data/config.json\" is no sound category the engine knows "
+	              "(\"master\", \"music\", \"other\", \"sfx\", \"voice\"); only sounds given that category use it",
+	              "\"sfx\" of \"gain\" in \"data/config.json\" is negative; it is taken as 0"}));
 }
 
 TEST_F(ConfigurationTest, NullMembersReadAsFalseZeroOrEmpty) {
@@ -119,20 +127,21 @@ TEST_F(ConfigurationTest, HalfAResolutionIsKeptAsGiven) {
 }
 
 TEST_F(ConfigurationTest, UnreadableContentStopsAndLeavesTheFileAlone) {
-	const std::string fpsMessage = "\"fps\" in \"data/config.json\" must be a number above 0";
+	const std::string fpsMessage = "\"fps\" in \"data/config.json\" must be a number of at least 1";
+	const std::string notJson = "JSON parse failed: \"data/config.json\": ";
 	struct Case {
 		const char* name;
 		std::string content;
 		std::string messagePrefix;
 	};
 	const Case cases[] = {
-	    {"not JSON", "fullscreen = yes", "JSON parse failed: "},
-	    {"empty", "", "JSON parse failed: "},
-	    {"array", "[1, 2, 3]", "JSON parse failed: "},
-	    {"bare number", "7", "JSON parse failed: "},
-	    {"truncated", "{\"fps\": 60,", "JSON parse failed: "},
+	    {"not JSON", "fullscreen = yes", notJson + "Line 1, Column 1: Syntax error: value, object or array expected."},
+	    {"empty", "", notJson},
+	    {"array", "[1, 2, 3]", notJson + "the configuration must be a JSON object"},
+	    {"bare number", "7", notJson},
+	    {"truncated", "{\"fps\": 60,", notJson},
 	    {"nested past the reader's limit", std::string(5000, '[') + std::string(5000, ']'),
-	     "JSON parse failed: Exceeded stackLimit"},
+	     notJson + "Exceeded stackLimit"},
 	    {"string for an int", R"({"rngSeed": "seven"})", ""},
 	    {"gain not an object", R"({"gain": 3})", ""},
 	    {"number beyond int", R"({"monitor": 1e12})", "double out of Int range"},
@@ -141,6 +150,13 @@ TEST_F(ConfigurationTest, UnreadableContentStopsAndLeavesTheFileAlone) {
 	    {"fps of 0", R"({"fps": 0})", fpsMessage},
 	    {"negative fps", R"({"fps": -30})", fpsMessage},
 	    {"null fps", R"({"fps": null})", fpsMessage},
+	    {"fps below 1", R"({"fps": 0.2})", fpsMessage},
+	    {"resolution not an object", R"({"resolution": [640, 480]})",
+	     "\"resolution\" in \"data/config.json\" must be an object of two numbers"},
+	    {"resolution with a flag for a number", R"({"resolution": {"x": 640, "y": true}})",
+	     "\"y\" of \"resolution\" in \"data/config.json\" must be a number of pixels"},
+	    {"resolution beyond int", R"({"resolution": {"x": 1e12, "y": 480}})",
+	     "\"x\" of \"resolution\" in \"data/config.json\" must be a number of pixels"},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -170,4 +186,41 @@ TEST_F(ConfigurationTest, FileHelpersReportWhatTheyCannotDo) {
 	EXPECT_EQ(vesk::readFile("made.txt"), "");
 	EXPECT_TRUE(log.contains("File \"made.txt\" opened for reading."));
 	EXPECT_TRUE(log.contains("File \"made.txt\" read."));
+}
+
+TEST_F(ConfigurationTest, ReadingRefusesWhatIsNoFileOrTooLarge) {
+	mkfifo("pipe", 0644);
+	std::filesystem::create_symlink("/dev/zero", "endless");
+	dir.write("large", std::string(vesk::largestReadableFile + 1, 'x'));
+	dir.write("at the limit", std::string(vesk::largestReadableFile, 'x'));
+	struct Case {
+		const char* path;
+		std::string message;
+	};
+	const Case cases[] = {
+	    {"data", "File \"data\" could not be opened for reading: it is a folder."},
+	    {"pipe", "File \"pipe\" could not be opened for reading: it is a pipe (FIFO), not a file."},
+	    {"endless", "File \"endless\" could not be opened for reading: it is a device, not a file."},
+	    {"large", "File \"large\" is larger than 16 MB and is not read."},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.path);
+		try {
+			vesk::readFile(c.path);
+			ADD_FAILURE() << "no stop";
+		} catch (const EngineStop& e) {
+			EXPECT_EQ(e.what(), c.message);
+		}
+	}
+	EXPECT_EQ(vesk::readFile("at the limit").size(), vesk::largestReadableFile);
+}
+
+TEST_F(ConfigurationTest, AnythingAtThePathKeepsTheDefaultsFromBeingWritten) {
+	// A link that leads nowhere is there, and what it would lead to is not the engine's to make.
+	std::filesystem::create_symlink("elsewhere.json", path);
+	EXPECT_TRUE(vesk::fileExists(path));
+	EXPECT_THROW(config.load(path), EngineStop);
+	EXPECT_TRUE(log.contains("File \"data/config.json\" could not be opened for reading."));
+	EXPECT_TRUE(std::filesystem::is_symlink(path));
+	EXPECT_FALSE(std::filesystem::exists("data/elsewhere.json"));
 }

@@ -146,6 +146,20 @@ TEST_F(GameLoop, APassMakesAFrameOnlyOnceAPeriodHasAccumulated) {
 	EXPECT_EQ(first().renders, 3);
 }
 
+TEST_F(GameLoop, AWindowAskedToCloseGetsItsLastFrameWithoutWaiting) {
+	vesk::config.fps = 1.0;
+	passAt(0.0);
+	EXPECT_FALSE(passAt(0.1));
+	EXPECT_EQ(waits.size(), 1u);
+
+	// What Ctrl+C and SIGTERM do: the rest of the second is not waited for.
+	glfwSetWindowShouldClose(vesk::window, GLFW_TRUE);
+	EXPECT_TRUE(passAt(0.2));
+	EXPECT_EQ(waits.size(), 1u);
+	EXPECT_EQ(first().renders, 2);
+	EXPECT_FALSE(game->isRunning);
+}
+
 TEST_F(GameLoop, TimeBeforeTheGameWasMadeIsNotCaughtUp) {
 	now = 3.0;
 	TestGame late(nullptr);

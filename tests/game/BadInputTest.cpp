@@ -12,18 +12,26 @@
 #include "support/JpegStreams.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
+#include "support/VirtualDisplay.h"
+#include "support/WindowKeys.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -91,7 +99,55 @@ std::string scenarioWith(const std::string& entry) {
 	return text.insert(start, "\n\t\t" + entry + ",");
 }
 
-enum class End { Runs, Stops };
+/// A pipe in place of a file: opening it for reading waits until something writes into it.
+void putPipe(const TempWorkDir& d, const std::string& relativePath) {
+	fs::remove(d.path() / relativePath);
+	ASSERT_EQ(mkfifo((d.path() / relativePath).c_str(), 0644), 0);
+}
+
+/// A file where the game makes a folder, so nothing can be written below it.
+void putFileInsteadOfFolder(const TempWorkDir& d, const std::string& relativePath) {
+	fs::remove_all(d.path() / relativePath);
+	d.write(relativePath, "not a folder");
+}
+
+/// A screenshot's name for a moment: local date, then the seconds since 1970.
+std::string shotName(std::time_t when) {
+	const std::tm local = *std::localtime(&when);
+	return std::to_string(local.tm_year + 1900) + "-" + std::to_string(local.tm_mon + 1) + "-" +
+	       std::to_string(local.tm_mday) + "_" + std::to_string(static_cast<long long>(when));
+}
+
+/// The last line the game wrote.
+std::string lastLine(const std::string& output) {
+	const std::size_t end = output.find_last_not_of('\n');
+	if (end == std::string::npos) {
+		return "";
+	}
+	const std::size_t newline = output.rfind('\n', end);
+	const std::size_t start = newline == std::string::npos ? 0 : newline + 1;
+	return output.substr(start, end + 1 - start);
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+	std::size_t count = 0;
+	for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+		++count;
+	}
+	return count;
+}
+
+/// The player's 128 x 128 window as a screenshot: the TGA header and four bytes a pixel.
+constexpr std::uintmax_t shotSize = 18 + 128 * 128 * 4;
+
+enum class End {
+	/// Starts, draws frames and ends with status 0 soon after SIGTERM.
+	Runs,
+	/// Ends by itself with status 1, its message once and as the last line.
+	Stops,
+	/// Gets Ctrl+C and SIGTERM while it loads: ends at once with status 1.
+	InterruptedWhileLoading,
+};
 
 struct Case {
 	const char* name;
@@ -100,6 +156,12 @@ struct Case {
 	/// Each must appear in what the game writes to standard error.
 	std::vector<std::string> messages;
 	End end;
+	/// What the player does once frames are drawn, on a display of the case's own.
+	std::function<void(WindowKeys&)> play = {};
+	/// Further checks of what the run left behind, given what the game wrote.
+	std::function<void(const TempWorkDir&, const std::string&)> check = {};
+	/// The most bytes the game may write into one file: a disk that is full.
+	std::optional<unsigned long> fileSizeLimit = {};
 };
 
 class BadInput : public ::testing::Test {
@@ -116,39 +178,83 @@ protected:
 	void runCases(const std::vector<Case>& cases) {
 		for (const Case& c : cases) {
 			SCOPED_TRACE(c.name);
-			fs::remove_all(dir.path() / "assets");
-			fs::remove_all(dir.path() / "data");
-			SetUp();
-			c.breakInput(dir);
-			const Files before = snapshot(dir.path());
-			ChildProcess game(pose, dir.path());
-			int status = -1;
-			if (c.end == End::Runs) {
-				for (const std::string& message : c.messages) {
-					EXPECT_TRUE(game.waitForOutput(message, 60s)) << "missing: " << message;
-				}
-				ASSERT_TRUE(game.waitForOutput("*** Vesk Initialization ***", 60s)) << game.output();
-				game.signal(SIGTERM);
-				status = game.wait(60s);
-				EXPECT_EQ(status, 0) << game.output();
-				EXPECT_NE(game.output().find("*** Vesk Destruction ***"), std::string::npos) << game.output();
-			} else {
-				status = game.wait(60s);
-				EXPECT_EQ(status, 1) << game.output();
-				for (const std::string& message : c.messages) {
-					EXPECT_NE(game.output().find(message), std::string::npos) << "missing: " << message;
-				}
-			}
-			EXPECT_LT(status, 128) << "ended by a signal";
-			EXPECT_EQ(game.output().find("ERROR: AddressSanitizer"), std::string::npos) << game.output();
-			EXPECT_EQ(game.output().find("runtime error:"), std::string::npos) << game.output();
-			const Files after = snapshot(dir.path());
-			for (const auto& [file, bytes] : before) {
-				const auto found = after.find(file);
-				ASSERT_NE(found, after.end()) << file << " was removed";
-				EXPECT_TRUE(found->second == bytes) << file << " was changed";
-			}
+			runCase(c);
 		}
+	}
+
+	/// One run of the game; a failed assertion ends only this case.
+	void runCase(const Case& c) {
+		fs::remove_all(dir.path() / "assets");
+		fs::remove_all(dir.path() / "data");
+		SetUp();
+		c.breakInput(dir);
+		const Files before = snapshot(dir.path());
+		// Keys reach the game only while it has the focus, which windows of other tests on a
+		// shared display would take.
+		std::optional<VirtualDisplay> display;
+		std::vector<std::string> environment;
+		if (c.play) {
+			display.emplace();
+			ASSERT_FALSE(display->name().empty()) << "no display of its own";
+			environment.push_back("DISPLAY=" + display->name());
+		}
+		ChildProcess game(pose, dir.path(), environment, c.fileSizeLimit);
+		int status = -1;
+		switch (c.end) {
+		case End::Runs:
+			ASSERT_TRUE(game.waitForOutput("*** Vesk Initialization ***", 60s)) << game.output();
+			// The first count of frames: loading is over and the frame loop runs.
+			ASSERT_TRUE(game.waitForOutput("FPS\n", 60s)) << game.output();
+			if (c.play) {
+				WindowKeys keys(display->name());
+				ASSERT_TRUE(keys.findWindow("Pose", 30s)) << game.output();
+				c.play(keys);
+			}
+			for (const std::string& message : c.messages) {
+				EXPECT_TRUE(game.waitForOutput(message, 60s)) << "missing: " << message;
+			}
+			game.signal(SIGTERM);
+			// One more frame and the shutdown are all that is left.
+			status = game.wait(5s);
+			EXPECT_EQ(status, 0) << game.output();
+			EXPECT_NE(game.output().find("*** Vesk Destruction ***"), std::string::npos) << game.output();
+			break;
+		case End::Stops:
+			status = game.wait(60s);
+			expectStop(status, game.output(), c.messages);
+			break;
+		case End::InterruptedWhileLoading:
+			ASSERT_TRUE(game.waitForOutput("*** Vesk Initialization ***", 60s)) << game.output();
+			game.signal(SIGINT);
+			game.signal(SIGTERM);
+			status = game.wait(5s);
+			expectStop(status, game.output(), c.messages);
+			break;
+		}
+		EXPECT_LT(status, 128) << "ended by a signal";
+		EXPECT_EQ(game.output().find("ERROR: AddressSanitizer"), std::string::npos) << game.output();
+		EXPECT_EQ(game.output().find("runtime error:"), std::string::npos) << game.output();
+		EXPECT_EQ(game.output().find("device not closed"), std::string::npos) << game.output();
+		const Files after = snapshot(dir.path());
+		for (const auto& [file, bytes] : before) {
+			const auto found = after.find(file);
+			ASSERT_NE(found, after.end()) << file << " was removed";
+			EXPECT_TRUE(found->second == bytes) << file << " was changed";
+		}
+		if (c.check) {
+			c.check(dir, game.output());
+		}
+	}
+
+	/// Status 1, and the reason said once and last: nothing printed after it buries it.
+	static void expectStop(int status, const std::string& output, const std::vector<std::string>& messages) {
+		EXPECT_EQ(status, 1) << output;
+		for (const std::string& message : messages) {
+			EXPECT_NE(output.find(message), std::string::npos) << "missing: " << message;
+		}
+		const std::string last = lastLine(output);
+		EXPECT_EQ(last.rfind("ERROR: ", 0), 0u) << output;
+		EXPECT_EQ(occurrences(output, last.substr(last.find(' ') + 1)), 1u) << output;
 	}
 };
 
@@ -158,35 +264,115 @@ void writeConfig(const TempWorkDir& d, const std::string& text) {
 } // namespace
 
 TEST_F(BadInput, Configuration) {
-	const std::string fps = "\"fps\" in \"data/config.json\" must be a number above 0";
+	const std::string fps = "\"fps\" in \"data/config.json\" must be a number of at least 1";
 	runCases({
 	    {"nested too deep",
 	     [](auto& d) { writeConfig(d, deeplyNested(100000)); },
-	     {"JSON parse failed: ", "Exceeded stackLimit"},
+	     {"JSON parse failed: \"data/config.json\": Exceeded stackLimit"},
+	     End::Stops},
+	    {"not JSON",
+	     [](auto& d) { writeConfig(d, "fullscreen = yes"); },
+	     {"JSON parse failed: \"data/config.json\": Line 1, Column 1: Syntax error"},
 	     End::Stops},
 	    {"a folder in its place",
 	     [](auto& d) {
 		     fs::remove(d.path() / "data/config.json");
 		     fs::create_directories(d.path() / "data/config.json");
 	     },
-	     {"JSON parse failed: "},
+	     {"File \"data/config.json\" could not be opened for reading: it is a folder."},
+	     End::Stops},
+	    // Opening a pipe waits for a writer that never comes, deaf to Ctrl+C and SIGTERM.
+	    {"a pipe in its place",
+	     [](auto& d) { putPipe(d, "data/config.json"); },
+	     {"File \"data/config.json\" could not be opened for reading: it is a pipe (FIFO), not a file."},
+	     End::Stops},
+	    // Endless: read to the end, it would take all memory.
+	    {"a link to /dev/zero",
+	     [](auto& d) {
+		     fs::remove(d.path() / "data/config.json");
+		     fs::create_symlink("/dev/zero", d.path() / "data/config.json");
+	     },
+	     {"File \"data/config.json\" could not be opened for reading: it is a device, not a file."},
+	     End::Stops},
+	    {"more than 16 MB",
+	     [](auto& d) {
+		     writeConfig(d, R"({"resolution": {"x": 128, "y": 128}, "notes": ")" + std::string(16 << 20, 'x') + "\"}");
+	     },
+	     {"File \"data/config.json\" is larger than 16 MB and is not read."},
 	     End::Stops},
 	    {"text for a number",
 	     [](auto& d) { writeConfig(d, R"({"rngSeed": "seven"})"); },
 	     {"Value is not convertible to Int."},
 	     End::Stops},
 	    {"fps of 0", [](auto& d) { writeConfig(d, R"({"fps": 0})"); }, {fps}, End::Stops},
+	    // A frame every 1000 s: the first frame would be the last one for a long time, and the
+	    // window's close flag is only looked at after a frame.
+	    {"fps below 1", [](auto& d) { writeConfig(d, R"({"fps": 0.001})"); }, {fps}, End::Stops},
 	    {"negative resolution",
 	     [](auto& d) { writeConfig(d, R"({"resolution": {"x": -640, "y": -480}})"); },
 	     {"some sort of window error?"},
 	     End::Stops},
-	    {"16 MB of settings",
+	    {"resolution not an object",
+	     [](auto& d) { writeConfig(d, R"({"resolution": 5})"); },
+	     {"\"resolution\" in \"data/config.json\" must be an object of two numbers, {\"x\": width, \"y\": height}"},
+	     End::Stops},
+	    {"resolution with text for a number",
+	     [](auto& d) { writeConfig(d, R"({"resolution": {"x": "wide", "y": 128}})"); },
+	     {"\"x\" of \"resolution\" in \"data/config.json\" must be a number of pixels"},
+	     End::Stops},
+	    {"resolution larger than the screen",
+	     [](auto& d) { writeConfig(d, R"({"resolution": {"x": 100000, "y": 100000}, "title": "Pose"})"); },
+	     {"\"resolution\" 100000 x 100000 is larger than the screen; the window is "},
+	     End::Runs},
+	    {"gain negative and of an unknown category",
 	     [](auto& d) {
-		     writeConfig(d, R"({"resolution": {"x": 128, "y": 128}, "notes": ")" + std::string(16 << 20, 'x') + "\"}");
+		     writeConfig(d, R"({"resolution": {"x": 128, "y": 128}, "gain": {"music": -0.5, "musik": 0.5}})");
 	     },
-	     {},
+	     {"\"music\" of \"gain\" in \"data/config.json\" is negative; it is taken as 0",
+	      "\"musik\" of \"gain\" in \"data/config.json\" is no sound category the engine knows"},
 	     End::Runs},
 	});
+}
+
+// The settings file is the player's: it is written only where there is none, and then either
+// whole or not at all.
+TEST_F(BadInput, SettingsFileIsNeverEmptiedOrWrittenOver) {
+	std::vector<Case> cases = {
+	    {"a link that leads nowhere",
+	     [](auto& d) {
+		     fs::remove(d.path() / "data/config.json");
+		     fs::create_symlink("elsewhere.json", d.path() / "data/config.json");
+	     },
+	     {"File \"data/config.json\" could not be opened for reading."},
+	     End::Stops,
+	     {},
+	     [](auto& d, auto&) {
+		     EXPECT_EQ(fs::read_symlink(d.path() / "data/config.json"), "elsewhere.json");
+		     EXPECT_FALSE(fs::exists(d.path() / "data/elsewhere.json")) << "written through the link";
+	     }},
+	    {"a full disk at the first start",
+	     [](auto& d) { fs::remove(d.path() / "data/config.json"); },
+	     {"Settings could not be written to \"data/config.json\" (File too large); running with the defaults"},
+	     End::Runs,
+	     {},
+	     [](auto& d, auto&) {
+		     // Nothing cut short that every later start would stop at.
+		     EXPECT_FALSE(fs::exists(fs::symlink_status(d.path() / "data/config.json")));
+		     EXPECT_FALSE(fs::exists(fs::symlink_status(d.path() / "data/config.json.tmp")));
+	     },
+	     100},
+	};
+	// Permissions do not keep the superuser from reading.
+	if (geteuid() != 0) {
+		cases.push_back(
+		    {"write-only",
+		     [](auto& d) { fs::permissions(d.path() / "data/config.json", fs::perms::owner_write); },
+		     {"File \"data/config.json\" could not be opened for reading."},
+		     End::Stops,
+		     {},
+		     [](auto& d, auto&) { EXPECT_EQ(fs::file_size(d.path() / "data/config.json"), goodConfig.size()); }});
+	}
+	runCases(cases);
 }
 
 TEST_F(BadInput, ScenarioThatStops) {
@@ -197,7 +383,23 @@ TEST_F(BadInput, ScenarioThatStops) {
 	     End::Stops},
 	    {"nested too deep",
 	     [](auto& d) { d.write("assets/scenario.json", R"({"assets": )" + deeplyNested(5000) + "}"); },
-	     {"JSON parse failed: ", "Exceeded stackLimit"},
+	     {"JSON parse failed: \"assets/scenario.json\": Exceeded stackLimit"},
+	     End::Stops},
+	    {"not JSON",
+	     [](auto& d) { d.write("assets/scenario.json", "{\"assets\": ["); },
+	     {"JSON parse failed: \"assets/scenario.json\": Line 1, Column "},
+	     End::Stops},
+	    {"a pipe in its place",
+	     [](auto& d) { putPipe(d, "assets/scenario.json"); },
+	     {"File \"assets/scenario.json\" could not be opened for reading: it is a pipe (FIFO), not a file."},
+	     End::Stops},
+	    {"more than 16 MB",
+	     [](auto& d) {
+		     d.write("assets/scenario.json",
+		             scenarioWith(R"({"id": "big", "type": "conversation", "dialogue": [{"text": [")" +
+		                          std::string(16 << 20, 'a') + "\"]}]}"));
+	     },
+	     {"File \"assets/scenario.json\" is larger than 16 MB and is not read."},
 	     End::Stops},
 	    {"unknown asset type",
 	     [](auto& d) { d.write("assets/scenario.json", scenarioWith(R"({"id": "s", "type": "shader"})")); },
@@ -258,6 +460,20 @@ TEST_F(BadInput, Pictures) {
 	     [](auto& d) { d.write("assets/textures/bg.png", withScanTables(encodeJpeg(16, 16), 0, 2)); },
 	     {bg + "a JPEG scan uses a Huffman table the stream never defines"},
 	     End::Stops},
+	    {"a pipe in its place",
+	     [](auto& d) { putPipe(d, "assets/textures/bg.png"); },
+	     {bg + "it is a pipe (FIFO), not a file"},
+	     End::Stops},
+	    {"src naming a folder",
+	     [](auto& d) {
+		     d.write("assets/scenario.json", scenarioWith(R"({"id": "f", "type": "texture", "src": "../audio"})"));
+	     },
+	     {"Texture \"assets/audio\" could not be decoded: it is a folder"},
+	     End::Stops},
+	    {"src empty",
+	     [](auto& d) { d.write("assets/scenario.json", scenarioWith(R"({"id": "e", "type": "texture", "src": ""})")); },
+	     {"Texture \"assets/textures/\" could not be decoded: its file name is empty"},
+	     End::Stops},
 	    {"nine-sliced, not a picture",
 	     [](auto& d) {
 		     d.write("assets/textures/panel.png", "not a picture");
@@ -270,6 +486,7 @@ TEST_F(BadInput, Pictures) {
 }
 
 TEST_F(BadInput, SamplersAndMeshes) {
+	const std::string mesh = "OBJ file \"assets/engine basics/Nimbrel_logo.obj\" could not be read: ";
 	runCases({
 	    {"sampler definition missing",
 	     [](auto& d) { fs::remove(d.path() / "assets/engine basics/img_tindle.jpg.def"); },
@@ -279,9 +496,18 @@ TEST_F(BadInput, SamplersAndMeshes) {
 	     [](auto& d) { d.write("assets/engine basics/img_tindle.jpg.def", "{\"u\": 0,"); },
 	     {},
 	     End::Runs},
+	    {"sampler definition a pipe",
+	     [](auto& d) { putPipe(d, "assets/engine basics/img_tindle.jpg.def"); },
+	     {"File \"assets/engine basics/img_tindle.jpg.def\" could not be opened for reading: it is a pipe (FIFO), not "
+	      "a file."},
+	     End::Stops},
 	    {"mesh missing",
 	     [](auto& d) { fs::remove(d.path() / "assets/engine basics/Nimbrel_logo.obj"); },
-	     {"assets/engine basics/Nimbrel_logo.obj"},
+	     {"ERROR: " + mesh + "Cannot open file [assets/engine basics/Nimbrel_logo.obj]"},
+	     End::Stops},
+	    {"mesh a pipe",
+	     [](auto& d) { putPipe(d, "assets/engine basics/Nimbrel_logo.obj"); },
+	     {"ERROR: " + mesh + "it is a pipe (FIFO), not a file"},
 	     End::Stops},
 	    {"mesh empty", [](auto& d) { d.write("assets/engine basics/Nimbrel_logo.obj", ""); }, {}, End::Runs},
 	    {"mesh not OBJ",
@@ -295,8 +521,10 @@ TEST_F(BadInput, SamplersAndMeshes) {
 	     {},
 	     End::Runs},
 	    {"mesh faces past its vertices",
-	     [](auto& d) { d.write("assets/engine basics/Nimbrel_logo.obj", "v 0 0 0\nv 1 0 0\nf 1 2 9\n"); },
-	     {"Vertex indices out of bounds"},
+	     [](auto& d) {
+		     d.write("assets/engine basics/Nimbrel_logo.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 9\nf 1 2 3\n");
+	     },
+	     {"ERROR: " + mesh + "line 5 refers to vertex 9, but there are only 3"},
 	     End::Stops},
 	});
 }
@@ -317,6 +545,15 @@ TEST_F(BadInput, SoundsAndFonts) {
 	      "Audio file \"assets/audio/BGM1.ogg\" could not be decoded (",
 	      "Audio file \"assets/audio/BGM2.ogg\" could not be decoded (unsupported length)"},
 	     End::Runs},
+	    {"sound a pipe",
+	     [](auto& d) { putPipe(d, "assets/audio/flash.ogg"); },
+	     {"Audio file \"assets/audio/flash.ogg\" could not be decoded (it is a pipe (FIFO), not a file); it plays as "
+	      "silence"},
+	     End::Runs},
+	    {"font a pipe",
+	     [](auto& d) { putPipe(d, "assets/fonts/PosePixel.ttf"); },
+	     {"Couldn't load font: assets/fonts/PosePixel.ttf (it is a pipe (FIFO), not a file)"},
+	     End::Stops},
 	    {"font missing",
 	     [](auto& d) { fs::remove(d.path() / "assets/fonts/PosePixel.ttf"); },
 	     {"Couldn't load font: assets/fonts/PosePixel.ttf"},
@@ -342,6 +579,80 @@ TEST_F(BadInput, Surroundings) {
 	     [](auto&) { setenv("DISPLAY", ":9999", 1); },
 	     {"Failed to open display", "GLFW could not be initialised"},
 	     End::Stops},
+	});
+}
+
+// F12 saves what the window shows into data/screenshots. A shot that cannot be saved costs the
+// player nothing but the shot, and no shot is reported saved unless it is whole.
+TEST_F(BadInput, Screenshots) {
+	const auto twoShots = [](WindowKeys& keys) {
+		keys.tap(XK_F12);
+		keys.tap(XK_F12);
+	};
+	const auto nothingSaved = [](const TempWorkDir&, const std::string& output) {
+		EXPECT_EQ(output.find("\" saved"), std::string::npos) << output;
+	};
+	const std::string notSaved = "Screenshot \"data/images/../screenshots/";
+	runCases({
+	    {"the screenshots folder a file",
+	     [](auto& d) { putFileInsteadOfFolder(d, "data/screenshots"); },
+	     {notSaved, "\" not saved: Not a directory"},
+	     End::Runs,
+	     twoShots,
+	     nothingSaved},
+	    // Shots are saved through data/images/../screenshots.
+	    {"the images folder a file",
+	     [](auto& d) { putFileInsteadOfFolder(d, "data/images"); },
+	     {notSaved, "\" not saved: Not a directory"},
+	     End::Runs,
+	     twoShots,
+	     nothingSaved},
+	    {"a full disk",
+	     [](auto&) {},
+	     {notSaved, "\" not saved: File too large"},
+	     End::Runs,
+	     twoShots,
+	     [nothingSaved](const TempWorkDir& d, const std::string& output) {
+		     nothingSaved(d, output);
+		     EXPECT_TRUE(fs::is_empty(d.path() / "data/screenshots")) << "a shot cut short was left";
+	     },
+	     1000},
+	    // The player's shots of the coming minutes are there already, so every new shot meets a
+	    // name that is taken, as a second shot within the same second does.
+	    {"names taken",
+	     [](auto& d) {
+		     const std::time_t now = std::time(nullptr);
+		     for (std::time_t t = now - 2; t < now + 180; ++t) {
+			     d.write("data/screenshots/" + shotName(t) + ".tga", "the player's shot");
+		     }
+	     },
+	     {"_2.tga\" saved"},
+	     End::Runs,
+	     twoShots,
+	     [](const TempWorkDir& d, const std::string& output) {
+		     int newShots = 0;
+		     for (const auto& entry : fs::directory_iterator(d.path() / "data/screenshots")) {
+			     if (entry.file_size() != std::string("the player's shot").size()) {
+				     ++newShots;
+				     EXPECT_EQ(entry.file_size(), shotSize) << entry.path();
+				     // Date_seconds_number.
+				     const std::string stem = entry.path().stem().string();
+				     EXPECT_EQ(std::count(stem.begin(), stem.end(), '_'), 2) << stem;
+			     }
+		     }
+		     EXPECT_EQ(newShots, 2) << output;
+	     }},
+	});
+}
+
+// Ctrl+C closes the window, and the frame loop then ends the game in order. Before there is a
+// frame loop a second request must not have to wait for one.
+TEST_F(BadInput, Interrupts) {
+	runCases({
+	    {"twice while loading",
+	     [](auto&) {},
+	     {"ERROR: Interrupted again while loading; ending at once"},
+	     End::InterruptedWhileLoading},
 	});
 }
 

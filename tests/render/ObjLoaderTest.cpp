@@ -4,9 +4,12 @@
 
 #include "RenderTarget.h"
 #include "support/GlContext.h"
+#include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -84,13 +87,34 @@ TEST_F(ObjLoaderTest, AVertexNeedsAllOfPositionNormalAndUVToBeShared) {
 	meshes[0]->decrementAndDelete();
 }
 
-TEST(ObjLoaderErrors, AFileTheReaderRejectsEndsTheProcessWithItsMessage) {
+TEST(ObjLoaderErrors, AFileTheReaderRejectsStopsNamingTheFileAndTheLine) {
 	TempWorkDir dir;
+	LogCapture log;
+	StopOnError stop;
 	dir.write("zero.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n");
-	dir.write("past.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n");
-	EXPECT_EXIT(loadMeshFromObj("missing.obj", true), ::testing::ExitedWithCode(1),
-	            "Cannot open file \\[missing.obj\\]");
-	EXPECT_EXIT(loadMeshFromObj("zero.obj", true), ::testing::ExitedWithCode(1), "zero value for face index");
-	// Indices past the lists are only a warning to the reader, but would read past its data.
-	EXPECT_EXIT(loadMeshFromObj("past.obj", true), ::testing::ExitedWithCode(1), "out of bounds");
+	// Indices past the lists are only a warning to the reader, naming the file's last line, but
+	// would read past its data.
+	dir.write("past.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 -4 3\nf 1 2 3\n");
+	dir.write("pastUv.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/2 3/1\n");
+	std::filesystem::create_directory("folder.obj");
+	struct Case {
+		const char* path;
+		std::string reason;
+	};
+	const Case cases[] = {
+	    {"missing.obj", "Cannot open file [missing.obj]"},
+	    {"zero.obj", "Failed parse `f' line(e.g. zero value for face index. line 4.)"},
+	    {"past.obj", "line 5 refers to vertex -4, but there are only 3"},
+	    {"pastUv.obj", "line 5 refers to texture coordinate 2, but there are only 1"},
+	    {"folder.obj", "it is a folder"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.path);
+		try {
+			loadMeshFromObj(c.path, true);
+			ADD_FAILURE() << "no stop";
+		} catch (const EngineStop& e) {
+			EXPECT_EQ(e.what(), "OBJ file \"" + std::string(c.path) + "\" could not be read: " + c.reason);
+		}
+	}
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,4 +102,15 @@ TEST(TgaWriter, ReportsWhatCannotBeWritten) {
 	EXPECT_FALSE(vesk::writeTga("x.tga", 1, 1, 5, pixel, true));
 	EXPECT_FALSE(vesk::writeTga("x.tga", 0, 1, 4, pixel, true));
 	EXPECT_FALSE(vesk::writeTga("x.tga", 1, 1, 4, nullptr, true));
+}
+
+TEST(TgaWriter, AWriteThatFailsPartWayLeavesNoFile) {
+	TempWorkDir dir;
+	// Every write into this device fails as on a full disk; the link stands for the file.
+	std::filesystem::create_symlink("/dev/full", "full.tga");
+	const std::vector<unsigned char> pixels(64 * 64 * 4, 200);
+	std::string problem;
+	EXPECT_FALSE(vesk::writeTga("full.tga", 64, 64, 4, pixels.data(), true, &problem));
+	EXPECT_EQ(problem, "No space left on device");
+	EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("full.tga")));
 }

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -39,7 +40,7 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& overri
 } // namespace
 
 ChildProcess::ChildProcess(const std::filesystem::path& program, const std::filesystem::path& workingDir,
-                           const std::vector<std::string>& overrides) {
+                           const std::vector<std::string>& overrides, std::optional<unsigned long> fileSizeLimit) {
 	// Built before the fork: the child may only make async-signal-safe calls until it execs.
 	const std::vector<std::string> environment = childEnvironment(overrides);
 	std::vector<char*> envp;
@@ -62,6 +63,13 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const std::file
 		close(fds[1]);
 		if (chdir(workingDir.c_str()) != 0) {
 			_exit(127);
+		}
+		if (fileSizeLimit) {
+			// An ignored signal stays ignored across exec, so the write itself fails instead.
+			const rlimit limit{*fileSizeLimit, *fileSizeLimit};
+			if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR) {
+				_exit(127);
+			}
 		}
 		execve(program.c_str(), argv, envp.data());
 		_exit(127);

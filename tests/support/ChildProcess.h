@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -11,8 +12,11 @@
 class ChildProcess {
 public:
 	/// `environment` holds "NAME=value" entries that replace or add to this process's own.
+	/// `fileSizeLimit`, when given, is the most bytes the program may write into one file:
+	/// writes past it fail as they do on a full disk (the signal they would raise is ignored).
 	ChildProcess(const std::filesystem::path& program, const std::filesystem::path& workingDir,
-	             const std::vector<std::string>& environment = {});
+	             const std::vector<std::string>& environment = {},
+	             std::optional<unsigned long> fileSizeLimit = std::nullopt);
 	~ChildProcess();
 	ChildProcess(const ChildProcess&) = delete;
 	ChildProcess& operator=(const ChildProcess&) = delete;

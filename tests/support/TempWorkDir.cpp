@@ -22,7 +22,10 @@ TempWorkDir::~TempWorkDir() {
 	// Tests may leave read-only folders behind; make them writable so removal succeeds.
 	for (auto it = fs::recursive_directory_iterator(dir, error); it != fs::recursive_directory_iterator();
 	     it.increment(error)) {
-		fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+		// Not through links: one may lead to a device or a file outside the folder.
+		if (!it->is_symlink(error)) {
+			fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+		}
 	}
 	fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, error);
 	fs::remove_all(dir, error);
