@@ -121,6 +121,8 @@ void Texture::saveImageData(const std::string& fileName, bool rowsInOrder) {
 }
 
 void Texture::createTexture() {
+	// Checked before the name exists: thrown after it, nothing would own the name to delete it.
+	formatFor(numChannels);
 	glGenTextures(1, &textureId);
 	bufferData();
 }
