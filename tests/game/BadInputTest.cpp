@@ -9,6 +9,7 @@
 #include "render/Shader.h"
 
 #include "support/ChildProcess.h"
+#include "support/FlacHeader.h"
 #include "support/JpegStreams.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
@@ -100,6 +101,9 @@ struct Case {
 	/// Each must appear in what the game writes to standard error.
 	std::vector<std::string> messages;
 	End end;
+	/// The game's peak memory stays near that of the game with its own files: the bad input
+	/// takes no memory for what it only claims to hold.
+	bool keepsPeakMemory = false;
 };
 
 class BadInput : public ::testing::Test {
@@ -114,40 +118,57 @@ protected:
 
 	/// Runs the game once per case, each in a fresh copy of the assets.
 	void runCases(const std::vector<Case>& cases) {
+		long untouchedPeak = 0;
 		for (const Case& c : cases) {
+			if (c.keepsPeakMemory && untouchedPeak == 0) {
+				SCOPED_TRACE("the game with its own files");
+				runCase({"untouched", [](auto&) {}, {}, End::Runs}, untouchedPeak);
+			}
 			SCOPED_TRACE(c.name);
-			fs::remove_all(dir.path() / "assets");
-			fs::remove_all(dir.path() / "data");
-			SetUp();
-			c.breakInput(dir);
-			const Files before = snapshot(dir.path());
-			ChildProcess game(pose, dir.path());
-			int status = -1;
-			if (c.end == End::Runs) {
-				for (const std::string& message : c.messages) {
-					EXPECT_TRUE(game.waitForOutput(message, 60s)) << "missing: " << message;
-				}
-				ASSERT_TRUE(game.waitForOutput("*** Vesk Initialization ***", 60s)) << game.output();
-				game.signal(SIGTERM);
-				status = game.wait(60s);
-				EXPECT_EQ(status, 0) << game.output();
-				EXPECT_NE(game.output().find("*** Vesk Destruction ***"), std::string::npos) << game.output();
-			} else {
-				status = game.wait(60s);
-				EXPECT_EQ(status, 1) << game.output();
-				for (const std::string& message : c.messages) {
-					EXPECT_NE(game.output().find(message), std::string::npos) << "missing: " << message;
-				}
+			long peak = 0;
+			runCase(c, peak);
+			if (c.keepsPeakMemory) {
+				// The sanitizer's quarantine of freed memory alone moves the peak by up to 256 MiB
+				// from run to run; what the input only claims to hold would add gigabytes.
+				EXPECT_LT(peak, untouchedPeak + (512 << 10)) << "KiB at the peak, against " << untouchedPeak;
 			}
-			EXPECT_LT(status, 128) << "ended by a signal";
-			EXPECT_EQ(game.output().find("ERROR: AddressSanitizer"), std::string::npos) << game.output();
-			EXPECT_EQ(game.output().find("runtime error:"), std::string::npos) << game.output();
-			const Files after = snapshot(dir.path());
-			for (const auto& [file, bytes] : before) {
-				const auto found = after.find(file);
-				ASSERT_NE(found, after.end()) << file << " was removed";
-				EXPECT_TRUE(found->second == bytes) << file << " was changed";
+		}
+	}
+
+	/// One run of the game; `peak` is its peak resident memory in KiB.
+	void runCase(const Case& c, long& peak) {
+		fs::remove_all(dir.path() / "assets");
+		fs::remove_all(dir.path() / "data");
+		SetUp();
+		c.breakInput(dir);
+		const Files before = snapshot(dir.path());
+		ChildProcess game(pose, dir.path());
+		int status = -1;
+		if (c.end == End::Runs) {
+			for (const std::string& message : c.messages) {
+				EXPECT_TRUE(game.waitForOutput(message, 60s)) << "missing: " << message;
 			}
+			ASSERT_TRUE(game.waitForOutput("*** Vesk Initialization ***", 60s)) << game.output();
+			game.signal(SIGTERM);
+			status = game.wait(60s);
+			EXPECT_EQ(status, 0) << game.output();
+			EXPECT_NE(game.output().find("*** Vesk Destruction ***"), std::string::npos) << game.output();
+		} else {
+			status = game.wait(60s);
+			EXPECT_EQ(status, 1) << game.output();
+			for (const std::string& message : c.messages) {
+				EXPECT_NE(game.output().find(message), std::string::npos) << "missing: " << message;
+			}
+		}
+		peak = game.peakMemoryKiB();
+		EXPECT_LT(status, 128) << "ended by a signal";
+		EXPECT_EQ(game.output().find("ERROR: AddressSanitizer"), std::string::npos) << game.output();
+		EXPECT_EQ(game.output().find("runtime error:"), std::string::npos) << game.output();
+		const Files after = snapshot(dir.path());
+		for (const auto& [file, bytes] : before) {
+			const auto found = after.find(file);
+			ASSERT_NE(found, after.end()) << file << " was removed";
+			EXPECT_TRUE(found->second == bytes) << file << " was changed";
 		}
 	}
 };
@@ -180,6 +201,15 @@ TEST_F(BadInput, Configuration) {
 	     [](auto& d) { writeConfig(d, R"({"resolution": {"x": -640, "y": -480}})"); },
 	     {"some sort of window error?"},
 	     End::Stops},
+	    // The one file people edit by hand: comments anywhere, and the frame rate they ask for.
+	    {"comments",
+	     [](auto& d) {
+		     writeConfig(d, R"(// my settings
+{"resolution": {"x": 128, "y": 128}, // small, so it runs fast
+	"fps": /* slower */ 5, "title": "Pose"})");
+	     },
+	     {"INFO: 5FPS"},
+	     End::Runs},
 	    {"16 MB of settings",
 	     [](auto& d) {
 		     writeConfig(d, R"({"resolution": {"x": 128, "y": 128}, "notes": ")" + std::string(16 << 20, 'x') + "\"}");
@@ -303,20 +333,29 @@ TEST_F(BadInput, SamplersAndMeshes) {
 
 TEST_F(BadInput, SoundsAndFonts) {
 	runCases({
-	    {"sounds missing, empty, not audio, truncated",
+	    {"sounds missing, empty, not audio",
 	     [](auto& d) {
 		     fs::remove(d.path() / "assets/audio/in.ogg");
 		     d.write("assets/audio/out.ogg", "");
 		     d.write("assets/audio/flash.ogg", "just some text");
 		     d.write("assets/audio/BGM1.ogg", "OggS and nothing more");
-		     d.write("assets/audio/BGM2.ogg", truncatedAsset("audio/BGM2.ogg", 20000));
 	     },
 	     {"Audio file \"assets/audio/in.ogg\" could not be decoded (",
 	      "Audio file \"assets/audio/out.ogg\" could not be decoded (",
 	      "Audio file \"assets/audio/flash.ogg\" could not be decoded (",
-	      "Audio file \"assets/audio/BGM1.ogg\" could not be decoded (",
-	      "Audio file \"assets/audio/BGM2.ogg\" could not be decoded (unsupported length)"},
+	      "Audio file \"assets/audio/BGM1.ogg\" could not be decoded ("},
 	     End::Runs},
+	    // Its header claims the largest length there is; the part that is there plays.
+	    {"music truncated",
+	     [](auto& d) { d.write("assets/audio/BGM2.ogg", truncatedAsset("audio/BGM2.ogg", 20000)); },
+	     {},
+	     End::Runs},
+	    // 42 bytes claiming a billion frames: 2 GB of samples that are not there.
+	    {"an effect that is all header",
+	     [](auto& d) { d.write("assets/audio/flash.ogg", flacHeaderOnly(1000000000)); },
+	     {"Audio file \"assets/audio/flash.ogg\" could not be decoded (no audio data); it plays as silence"},
+	     End::Runs,
+	     true},
 	    {"font missing",
 	     [](auto& d) { fs::remove(d.path() / "assets/fonts/PosePixel.ttf"); },
 	     {"Couldn't load font: assets/fonts/PosePixel.ttf"},

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -111,8 +112,10 @@ int ChildProcess::wait(std::chrono::seconds timeout) {
 	int status = 0;
 	while (true) {
 		drain(20);
-		const pid_t done = waitpid(pid, &status, WNOHANG);
+		rusage usage{};
+		const pid_t done = wait4(pid, &status, WNOHANG, &usage);
 		if (done == pid) {
+			peakMemory = usage.ru_maxrss;
 			break;
 		}
 		if (std::chrono::steady_clock::now() > end) {
