@@ -11,8 +11,10 @@
 #include <vector>
 
 /// A whole audio file decoded to interleaved 16-bit samples and uploaded to one OpenAL buffer.
-/// The samples stay in memory for the buffer's lifetime, since streams play from them. A file
-/// that cannot be decoded gives an empty buffer and a warning, so it plays as silence.
+/// The samples stay in memory for the buffer's lifetime, since streams play from them. The
+/// data is decoded to its real end, whatever length the file's header claims. A file that
+/// cannot be decoded, or holds no samples, gives an empty buffer and a warning, so it plays
+/// as silence.
 /// Shared and reference counted (auto-release): a source holds one reference.
 class OpenAL_Buffer final : public NodeOpenAL, public NodeResource {
 public:

@@ -2,18 +2,33 @@
 
 #include "audio/OpenAL_Buffer.h"
 #include "audio/OpenAL_Source.h"
+#include "core/Log.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+
+namespace {
+/// The value when above 0. Otherwise an error naming the stream (a stop); going on, 1.
+int aboveZero(int value, const char* what, const std::string& filePath) {
+	if (value > 0) {
+		return value;
+	}
+	Log::error("Stream \"" + filePath + "\" needs a " + what + " above 0, not " + std::to_string(value));
+	return 1;
+}
+} // namespace
 
 OpenAL_SoundStream::OpenAL_SoundStream(const std::string& filePath, bool positional, int samplesPerBuffer,
                                        int bufferCount, std::string category)
-    : OpenAL_Sound(new OpenAL_Source(nullptr, positional), false, std::move(category)), bufferCount(bufferCount),
-      samplesPerBuffer(samplesPerBuffer), bufferIds(bufferCount, 0) {
-	alGenBuffers(bufferCount, bufferIds.data());
+    : OpenAL_Sound(new OpenAL_Source(nullptr, positional), false, std::move(category)),
+      bufferCount(aboveZero(bufferCount, "buffer count", filePath)),
+      samplesPerBuffer(aboveZero(samplesPerBuffer, "chunk size", filePath)), bufferIds(this->bufferCount, 0) {
+	alGenBuffers(this->bufferCount, bufferIds.data());
 	source->buffer = new OpenAL_Buffer(filePath);
 	source->buffer->incrementReferenceCount();
-	chunkCount = static_cast<unsigned int>(source->buffer->sampleCount) / static_cast<unsigned int>(samplesPerBuffer);
+	chunkCount =
+	    static_cast<unsigned int>(source->buffer->sampleCount) / static_cast<unsigned int>(this->samplesPerBuffer);
 }
 
 OpenAL_SoundStream::~OpenAL_SoundStream() {

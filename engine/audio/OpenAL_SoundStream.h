@@ -16,6 +16,7 @@ class OpenAL_Buffer;
 /// source's buffer, held but never attached. Not auto-released: its owner deletes it.
 class OpenAL_SoundStream final : public OpenAL_Sound {
 public:
+	/// A chunk size or buffer count of 0 or less is an error naming the file (a stop).
 	OpenAL_SoundStream(const std::string& filePath, bool positional, int samplesPerBuffer, int bufferCount,
 	                   std::string category);
 	~OpenAL_SoundStream() override;

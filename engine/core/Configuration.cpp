@@ -33,7 +33,8 @@ void Configuration::load(const std::string& path) {
 	const std::string text = vesk::readFile(path);
 	Json::Value root;
 	std::string errors;
-	if (!vesk::parseJson(text, root, errors)) {
+	// The one file people edit by hand, so it may carry comments.
+	if (!vesk::parseJson(text, root, errors, true)) {
 		Log::error(vesk::jsonParseFailure(path, errors));
 		return;
 	}

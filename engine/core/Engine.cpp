@@ -38,6 +38,10 @@ bool drawTransformIndicators = false;
 
 namespace {
 HeadsetSession* headsetHandle = nullptr;
+constexpr int noButton = -1;
+/// The button whose press gave the focus back: its release is swallowed too, or the game
+/// would see a click end that it never saw start.
+int swallowedRelease = noButton;
 
 void errorCallback(int, const char* description) {
 	// One line per message, like the log; GLFW's own text is passed on unchanged.
@@ -86,6 +90,12 @@ void keyCallback(GLFWwindow*, int key, int, int action, int mods) {
 }
 
 void mouseButtonCallback(GLFWwindow*, int button, int action, int) {
+	if (button == swallowedRelease) {
+		swallowedRelease = noButton;
+		if (action == GLFW_RELEASE) {
+			return;
+		}
+	}
 	Mouse& mouse = Mouse::getInstance();
 	if (action == GLFW_PRESS) {
 		mouse.mouseDownListener(button);
@@ -135,7 +145,7 @@ void focusCallback(GLFWwindow* w, int isFocused) {
 	Mouse::getInstance().active = false;
 }
 
-void waitForClick(GLFWwindow* w, int, int, int) {
+void waitForClick(GLFWwindow* w, int button, int action, int) {
 	int width = 0;
 	int height = 0;
 	glfwGetWindowSize(w, &width, &height);
@@ -144,6 +154,7 @@ void waitForClick(GLFWwindow* w, int, int, int) {
 	glfwGetCursorPos(w, &x, &y);
 	if (insideClientArea(x, y, width, height)) {
 		regainFocus(w);
+		swallowedRelease = action == GLFW_PRESS ? button : noButton;
 	}
 }
 

@@ -66,7 +66,8 @@ void cursorPositionCallback(GLFWwindow* window, double x, double y);
 void scrollCallback(GLFWwindow* window, double xOffset, double yOffset);
 /// Losing focus turns input off; regaining it waits for a click inside the client area.
 void focusCallback(GLFWwindow* window, int isFocused);
-/// Installed as the mouse-button callback after focus returns; the click is swallowed.
+/// Installed as the mouse-button callback after focus returns; the click is swallowed, its
+/// press here and its release when it comes.
 void waitForClick(GLFWwindow* window, int button, int action, int mods);
 /// The client area including its edges, in window coordinates.
 bool insideClientArea(double x, double y, int width, int height);

@@ -34,9 +34,15 @@ void Entity::unload() {
 }
 
 void Entity::addParent(Transform* parent) {
+	// The child transform hangs under the same parent and takes only one: it refuses a second
+	// (a stop), and the entity must then keep the parents it had.
+	const std::size_t parentsBefore = childTransform->parents.size();
+	childTransform->addParent(parent);
+	if (childTransform->parents.size() == parentsBefore) {
+		return;
+	}
 	parents.push_back(parent);
 	makeCumulativeModelMatrixDirty();
-	childTransform->addParent(parent);
 }
 
 void Entity::removeParent(Transform* parent) {

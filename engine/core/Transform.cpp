@@ -1,6 +1,7 @@
 #include "core/Transform.h"
 
 #include "core/Engine.h"
+#include "core/Entity.h"
 #include "core/Log.h"
 #include "core/MatrixStack.h"
 #include "core/NodeResource.h"
@@ -21,6 +22,9 @@ Transform::~Transform() {
 		NodeChild* child = children.back();
 		children.pop_back();
 		if (auto* resource = dynamic_cast<NodeResource*>(child)) {
+			// A shared resource may outlive this transform under another parent; it must not
+			// keep a link to a freed one (a positional sound reads its parent's position).
+			child->removeParent(this);
 			resource->decrementAndDelete();
 		} else {
 			delete child;
@@ -28,15 +32,30 @@ Transform::~Transform() {
 	}
 }
 
-void Transform::checkNotAncestor(NodeChild* child) const {
+bool Transform::canParent(NodeChild* child) const {
+	if (child == this) {
+		Log::error("Cannot parent a node to itself");
+		return false;
+	}
+	// An entity's parts hang under its child transform, which follows the entity's parents:
+	// placing the entity inside that tree would make it its own ancestor.
+	if (auto* entity = dynamic_cast<Entity*>(child);
+	    entity != nullptr && (entity->childTransform == this || hasAncestor(entity->childTransform))) {
+		Log::error("Cannot parent an entity inside its own child transform");
+		return false;
+	}
 	auto* childTransform = dynamic_cast<Transform*>(child);
 	if (childTransform != nullptr && hasAncestor(childTransform)) {
 		Log::error("Cannot parent a node to one of it's ancestors");
+		return false;
 	}
+	return true;
 }
 
 Transform* Transform::addChild(NodeChild* child, bool underNewTransform) {
-	checkNotAncestor(child);
+	if (!canParent(child)) {
+		return nullptr;
+	}
 	if (underNewTransform) {
 		// Owned here until it is in the list, so a stop while parenting leaks nothing.
 		auto wrapper = std::make_unique<Transform>();
@@ -53,7 +72,9 @@ Transform* Transform::addChild(NodeChild* child, bool underNewTransform) {
 }
 
 Transform* Transform::insertChildAt(NodeChild* child, int index, bool underNewTransform) {
-	checkNotAncestor(child);
+	if (!canParent(child)) {
+		return nullptr;
+	}
 	if (index < 0) {
 		index += static_cast<int>(children.size());
 	}

@@ -27,7 +27,9 @@ public:
 
 	/// Adds a child, by default wrapped in a new transform that is returned (so the child can
 	/// be moved through it); without the wrapper the child is moved to the end and null is
-	/// returned. Parenting a transform under its own descendant stops the program.
+	/// returned. A child that would close a loop (the transform itself, an entity whose child
+	/// transform holds this one, a transform above this one) stops the program; going on, it
+	/// is refused and null returned.
 	virtual Transform* addChild(NodeChild* child, bool underNewTransform = true);
 	/// As `addChild`, at a position; a negative index counts from the end.
 	virtual Transform* insertChildAt(NodeChild* child, int index, bool underNewTransform);
@@ -84,6 +86,8 @@ private:
 	bool orientationScaleDirty = true;
 	bool modelDirty = true;
 
-	void checkNotAncestor(NodeChild* child) const;
+	/// False, after an error (a stop), when the child would close a loop: this transform
+	/// itself, an entity around it, or a transform above it.
+	bool canParent(NodeChild* child) const;
 	void markTransformChanged();
 };

@@ -1,5 +1,6 @@
 #include "physics/NodeBulletBody.h"
 
+#include "core/Log.h"
 #include "core/Transform.h"
 #include "physics/BulletWorld.h"
 #include "render/MeshInterface.h"
@@ -28,6 +29,11 @@ NodeBulletBody::~NodeBulletBody() {
 }
 
 void NodeBulletBody::createRigidBody(float mass, std::uint16_t group, std::uint16_t mask) {
+	// Bullet reads the shape as soon as the body is made or joins the world.
+	if (shape == nullptr) {
+		Log::error("Cannot create a rigid body without a collider");
+		return;
+	}
 	if (body != nullptr) {
 		// Keep the collider: only the body is replaced.
 		btCollisionShape* keptShape = shape;

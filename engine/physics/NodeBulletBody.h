@@ -25,9 +25,9 @@ public:
 	explicit NodeBulletBody(BulletWorld* world);
 	~NodeBulletBody() override;
 
-	/// Creates the body on the current collider (which must be set) at `internalPos` and adds
-	/// it to the world with the collision filter. Mass 0 makes a static body. A body made
-	/// earlier is destroyed first.
+	/// Creates the body on the current collider at `internalPos` and adds it to the world with
+	/// the collision filter. Mass 0 makes a static body. A body made earlier is destroyed
+	/// first. Without a collider it is an error (a stop); going on, nothing changes.
 	virtual void createRigidBody(float mass, std::uint16_t group, std::uint16_t mask);
 	/// Sets the body's rotation; relative applies it after the current rotation. Needs a body.
 	virtual void rotatePhysical(const glm::quat& rotation, bool relative);

@@ -1,8 +1,11 @@
 #include "render/JpegTables.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <streambuf>
+#include <string>
 #include <vector>
 
 namespace vesk {
@@ -17,18 +20,32 @@ constexpr int progressiveFrame = 0xC2;
 constexpr std::size_t tableSlots = 4;
 constexpr int maxCodes = 256;
 
-/// Reads the stream the way the decoder does: bytes past the end read as 0.
+/// Reads the stream the way the decoder does: bytes past the end read as 0. Only what the
+/// walk looks at is read; segment bodies are passed over in small pieces.
 class Reader {
 public:
-	Reader(const unsigned char* bytes, std::size_t size) : bytes(bytes), size(size) {}
+	explicit Reader(std::streambuf& bytes) : bytes(bytes) {}
 
-	[[nodiscard]] bool atEnd() const { return position >= size; }
-	int byte() { return position < size ? bytes[position++] : 0; }
+	[[nodiscard]] bool atEnd() { return bytes.sgetc() == std::char_traits<char>::eof(); }
+	int byte() {
+		const int value = bytes.sbumpc();
+		return value == std::char_traits<char>::eof() ? 0 : value;
+	}
 	int word() {
 		const int high = byte();
 		return high << 8 | byte();
 	}
-	void skip(std::size_t count) { position = count < size - position ? position + count : size; }
+	void skip(std::size_t count) {
+		std::array<char, 4096> scratch{};
+		while (count > 0) {
+			const auto wanted = static_cast<std::streamsize>(std::min(count, scratch.size()));
+			const std::streamsize got = bytes.sgetn(scratch.data(), wanted);
+			if (got < wanted) {
+				return;
+			}
+			count -= static_cast<std::size_t>(got);
+		}
+	}
 
 	/// The next marker: junk before an 0xFF is passed over, as are fill bytes after it. (The
 	/// decoder passes over junk only before the frame header and refuses it later, so this
@@ -59,9 +76,17 @@ public:
 	}
 
 private:
-	const unsigned char* bytes;
-	std::size_t size;
-	std::size_t position = 0;
+	std::streambuf& bytes;
+};
+
+/// Bytes in memory, read through the same reader as a file.
+class MemoryBytes : public std::streambuf {
+public:
+	MemoryBytes(const unsigned char* bytes, std::size_t size) {
+		// The get area is only read, never written.
+		char* begin = reinterpret_cast<char*>(const_cast<unsigned char*>(bytes));
+		setg(begin, begin, begin + size);
+	}
 };
 
 struct Tables {
@@ -125,12 +150,11 @@ std::string readScanHeader(Reader& reader, const Tables& tables, bool progressiv
 	return {};
 }
 
-} // namespace
-
-std::string jpegTableFault(const unsigned char* bytes, std::size_t size) {
-	Reader reader(bytes, size);
-	// The decoder takes a stream for JPEG when its first marker is a start of image.
-	if (size == 0 || bytes[0] != 0xFF || reader.marker() != startOfImage) {
+std::string tableFault(std::streambuf& bytes) {
+	Reader reader(bytes);
+	// The decoder takes a stream for JPEG when its first marker is a start of image; nothing
+	// else is read of any other file.
+	if (bytes.sgetc() != 0xFF || reader.marker() != startOfImage) {
 		return {};
 	}
 	Tables tables;
@@ -169,20 +193,24 @@ std::string jpegTableFault(const unsigned char* bytes, std::size_t size) {
 	return {};
 }
 
+} // namespace
+
+std::string jpegTableFault(const unsigned char* bytes, std::size_t size) {
+	MemoryBytes memory(bytes, size);
+	return tableFault(memory);
+}
+
 std::string jpegTableFaultInFile(const std::string& path) {
 	// A folder opens as a file here, and reading it fails; the decoder reports either.
 	std::error_code error;
 	if (!std::filesystem::is_regular_file(path, error)) {
 		return {};
 	}
-	std::ifstream file(path, std::ios::binary);
-	std::vector<unsigned char> bytes;
-	std::array<char, 4096> chunk{};
-	// read() turns a failing read into a stream state instead of an exception.
-	while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
-		bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + file.gcount());
+	std::filebuf file;
+	if (file.open(path, std::ios::in | std::ios::binary) == nullptr) {
+		return {};
 	}
-	return jpegTableFault(bytes.data(), bytes.size());
+	return tableFault(file);
 }
 
 } // namespace vesk

@@ -16,7 +16,9 @@ namespace vesk {
 /// JPEG stream or every scan finds its tables.
 std::string jpegTableFault(const unsigned char* bytes, std::size_t size);
 
-/// The same for a file; an empty string when it cannot be read, which the decoder reports.
+/// The same for a file, read only as far as the walk goes: a file that does not start like a
+/// JPEG stream is not read past its first bytes, and none is held in memory whole. An empty
+/// string when it cannot be read, which the decoder reports.
 std::string jpegTableFaultInFile(const std::string& path);
 
 } // namespace vesk

@@ -138,6 +138,8 @@ bool Texture::writeImageData(const std::string& fileName, bool rowsInOrder, std:
 }
 
 void Texture::createTexture() {
+	// Checked before the name exists: thrown after it, nothing would own the name to delete it.
+	formatFor(numChannels);
 	glGenTextures(1, &textureId);
 	bufferData();
 }

@@ -9,6 +9,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -82,12 +83,26 @@ void Font::selectSize() {
 		break;
 	}
 	case PERCENT:
-		FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size * 0.01 * windowHeight()));
+		FT_Set_Pixel_Sizes(face, 0, percentPixelHeight());
 		break;
 	default:
 		FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
 		break;
 	}
+}
+
+unsigned int Font::percentPixelHeight() {
+	const double wanted = std::trunc(size * 0.01 * windowHeight());
+	// A negative or huge size would not fit FreeType's unsigned height; below 1 FreeType
+	// takes the other dimension, which is also 0.
+	const double pixels = std::clamp(wanted, 1.0, static_cast<double>(maxGlyphSide));
+	if (pixels != wanted && !sizeWarned) {
+		sizeWarned = true;
+		Log::warn(name + ": a size of " + std::to_string(size) + "% of the window height gives " +
+		          std::to_string(static_cast<long long>(wanted)) + " pixels, clamped to " +
+		          std::to_string(static_cast<int>(pixels)));
+	}
+	return static_cast<FT_UInt>(pixels);
 }
 
 int Font::loadGlyph(char16_t character) {
@@ -125,6 +140,7 @@ Glyph* Font::getGlyph(char16_t character) {
 
 void Font::resize(float newSize) {
 	size = truncatedSize(newSize);
+	sizeWarned = false;
 	for (auto& [character, glyph] : glyphs) {
 		loadGlyph(character);
 		glyph->updateFromSlot(face->glyph, antiAliased);

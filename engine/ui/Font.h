@@ -11,7 +11,8 @@ typedef struct FT_FaceRec_* FT_Face;
 
 /// How a font's `size` is read.
 enum FontSizeUnit : int {
-	/// Percent of the window's client-area height, read again whenever glyphs are rendered.
+	/// Percent of the window's client-area height, read again whenever glyphs are rendered;
+	/// the pixel height is kept within 1 .. `Font::maxGlyphSide`.
 	PERCENT = 0,
 	/// Typographic points at the monitor's resolution.
 	POINTS = 1,
@@ -61,6 +62,10 @@ public:
 private:
 	/// The pixel height or point size for FreeType, from `size` and `sizeUnit`.
 	void selectSize();
+	/// The pixel height of a `PERCENT` size in the current window, clamped to 1 ..
+	/// `maxGlyphSide` with a warning naming the font (once per size).
+	unsigned int percentPixelHeight();
+	bool sizeWarned = false;
 
 	LiveCounter<&LiveCounts::fonts> liveCounter;
 };

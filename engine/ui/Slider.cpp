@@ -18,7 +18,7 @@ constexpr float SLIDER_WIDTH = 10.0f;
 } // namespace
 
 Slider::Slider(BulletWorld* world, float initialValue, float rangeMin, float rangeMax)
-    : NodeUI(world, false), rangeMin(rangeMin), rangeMax(rangeMax) {
+    : NodeUI(world, false), rangeMin(rangeMin), rangeMax(rangeMax), value(rangeMin) {
 	setBackgroundColour(0.0f, 0.0f, 0.0f, 1.0f);
 	setPixelWidth(SLIDER_WIDTH);
 
@@ -64,6 +64,11 @@ void Slider::autoResize() {
 }
 
 void Slider::setValue(float newValue) {
+	// NaN passes both comparisons of the clamp; it would blank the bar and raise a "change"
+	// every frame. The value stays as it was.
+	if (std::isnan(newValue)) {
+		return;
+	}
 	if (newValue > rangeMax) {
 		newValue = rangeMax;
 	} else if (newValue < rangeMin) {

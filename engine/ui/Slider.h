@@ -19,7 +19,7 @@ public:
 
 	/// Also keeps the marker square when the slider's width changes.
 	void autoResize() override;
-	/// Clamps to the range and shows the value.
+	/// Clamps to the range and shows the value; NaN leaves the value as it was.
 	void setValue(float newValue);
 	/// Shows the current value, if its fraction differs from the one shown.
 	void updateView();
@@ -35,8 +35,8 @@ public:
 	NodeUI* thumb;
 	float rangeMin;
 	float rangeMax;
-	/// Always within the range.
-	float value = 0.0f;
+	/// Always within the range; the minimum until a value is set.
+	float value;
 	/// The fraction shown.
 	float lastFraction = 0.0f;
 };

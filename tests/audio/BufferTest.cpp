@@ -4,6 +4,7 @@
 #include "core/Step.h"
 
 #include "AudioFiles.h"
+#include "support/FlacHeader.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
 
@@ -12,9 +13,15 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 namespace {
+std::string bytesOfAsset(const std::string& relativePath) {
+	std::ifstream in(std::string(NIMBREL_SOURCE_DIR) + "/assets/" + relativePath, std::ios::binary);
+	return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 ALint bufferInt(const OpenAL_Buffer& buffer, ALenum parameter) {
 	ALint value = -1;
 	alGetBufferi(buffer.bufferId, parameter, &value);
@@ -76,12 +83,9 @@ TEST(OpenAL_Buffer, AFileThatCannotBeDecodedWarnsAndGivesAnEmptyBuffer) {
 	dir.write("text.wav", "this is not a sound");
 	dir.write("empty.ogg", "");
 	dir.write("folder/keep", "");
-	// Cut off after its headers, an Ogg file reports the largest frame count there is.
-	std::ifstream whole(std::string(NIMBREL_SOURCE_DIR) + "/assets/audio/BGM2.ogg", std::ios::binary);
-	std::string head(20000, '\0');
-	whole.read(head.data(), static_cast<std::streamsize>(head.size()));
-	dir.write("cut.ogg", head);
-	for (const char* path : {"missing.wav", "text.wav", "empty.ogg", "folder", "cut.ogg"}) {
+	// All header: it claims a billion frames (2 GB of samples) and holds none.
+	dir.write("claims.flac", flacHeaderOnly(1000000000));
+	for (const char* path : {"missing.wav", "text.wav", "empty.ogg", "folder", "claims.flac"}) {
 		SCOPED_TRACE(path);
 		LogCapture log;
 		OpenAL_Buffer buffer(path);
@@ -100,6 +104,52 @@ TEST(OpenAL_Buffer, AFileThatCannotBeDecodedWarnsAndGivesAnEmptyBuffer) {
 	EXPECT_TRUE(updateUntil(
 	    sound, [&] { return sound.source->state == AL_STOPPED; }, 2.0));
 	EXPECT_EQ(sound.getCurrentSample(), -1);
+}
+
+TEST(OpenAL_Buffer, AFileHoldingLessThanItsHeaderClaimsDecodesToItsRealEnd) {
+	TempWorkDir dir;
+	constexpr int frames = 44100;
+	writeSoundFile("whole.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, frames, 44100, patternSample);
+	writeSoundFile("whole.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, frames, 44100, patternSample);
+	const std::string flac = dir.read("whole.flac");
+	std::string wav = dir.read("whole.wav");
+	// The data chunk's size (after "data") claims far more than follows it.
+	const std::size_t dataSize = wav.find("data") + 4;
+	wav.replace(dataSize, 4, std::string("\xf0\xff\xff\x7f", 4));
+	struct Case {
+		const char* file;
+		std::string bytes;
+		int channels;
+		/// The decoder may drop a partly cut block, but never gives more than is there.
+		int leastFrames;
+		int mostFrames;
+		bool lossless;
+	};
+	const Case cases[] = {
+	    // Its header still claims every frame, so without care the missing half plays as silence.
+	    {"half.flac", flac.substr(0, flac.size() / 2), 2, frames / 4, frames / 2 + 4096, true},
+	    {"lying.wav", wav, 1, frames, frames, true},
+	    // Cut after its headers, an Ogg file claims the largest frame count there is.
+	    {"cut.ogg", bytesOfAsset("audio/BGM2.ogg").substr(0, 20000), 2, 1, 441000, false},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.file);
+		dir.write(c.file, c.bytes);
+		LogCapture log;
+		OpenAL_Buffer buffer(c.file);
+		EXPECT_FALSE(log.containsPrefix(Log::Level::Warning, "Audio file"));
+		EXPECT_EQ(buffer.sampleCount % c.channels, 0);
+		EXPECT_GE(buffer.sampleCount / c.channels, c.leastFrames);
+		EXPECT_LE(buffer.sampleCount / c.channels, c.mostFrames);
+		ASSERT_EQ(buffer.samples.size(), static_cast<std::size_t>(buffer.sampleCount));
+		EXPECT_EQ(bufferInt(buffer, AL_SIZE), buffer.sampleCount * 2);
+		if (c.lossless) {
+			// What was decoded is the start of what was written, not silence.
+			for (int i = 0; i < buffer.sampleCount; ++i) {
+				ASSERT_EQ(buffer.samples[i], patternSample(i / c.channels, i % c.channels)) << "sample " << i;
+			}
+		}
+	}
 }
 
 TEST(OpenAL_Buffer, AnEmptyBufferHasNoData) {

@@ -1,38 +1,29 @@
 #include "audio/OpenALDevice.h"
 #include "audio/OpenAL_SoundSimple.h"
 #include "audio/OpenAL_SoundStream.h"
+#include "audio/OpenAL_Source.h"
 #include "core/Engine.h"
 
 #include "AudioFiles.h"
+#include "support/HeardCapture.h"
 #include "support/TempWorkDir.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <chrono>
-#include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <thread>
-#include <vector>
 
 namespace {
-// Captures what OpenAL Soft mixes: its wave driver writes the device output to a file in
-// real time. The driver is chosen when the first device opens, so this must run before any
+// Plays sounds and listens to what the device puts out. The capture must be set up before any
 // other audio in the process.
 class HeardOutput : public testing::Test {
 protected:
-	HeardOutput() : capture((dir.path() / "heard.wav").string()) {
+	HeardOutput() {
 		writeTone("tone.wav", 44100, 0.5f);
 		// The same tone after a silent first chunk: heard only if later chunks are fed.
 		writeTone("late-tone.wav", 44100, 0.5f, 4410);
-		// Float output: no dithering or limiting between the mix and the file.
-		dir.write("alsoft.conf", "[general]\ndrivers = wave\nchannels = stereo\nsample-type = float32\n"
-		                         "frequency = 44100\noutput-limiter = false\ndither = false\n\n[wave]\nfile = " +
-		                             capture + "\n");
-		setenv("ALSOFT_CONF", (dir.path() / "alsoft.conf").c_str(), 1);
-		setenv("ALSOFT_DRIVERS", "wave", 1);
 	}
 
 	enum class Kind { Simple, Stream };
@@ -54,28 +45,14 @@ protected:
 			sound->play(false);
 			updateFor(*sound, 0.25);
 		}
+		EXPECT_GE(capture.framesSoFar(), HeardCapture::rate / 10)
+		    << "the capture should hold the quarter second played";
 		vesk::closeOpenAl();
-
-		SF_INFO info{};
-		SNDFILE* file = sf_open(capture.c_str(), SFM_READ, &info);
-		EXPECT_NE(file, nullptr) << "nothing captured: " << sf_strerror(nullptr);
-		if (file == nullptr) {
-			return -1.0f;
-		}
-		EXPECT_EQ(info.channels, 2);
-		EXPECT_GE(info.frames, 44100 / 10) << "the capture should hold the quarter second played";
-		std::vector<float> samples(static_cast<std::size_t>(info.frames) * info.channels);
-		sf_readf_float(file, samples.data(), info.frames);
-		sf_close(file);
-		float loudest = 0.0f;
-		for (const float sample : samples) {
-			loudest = std::max(loudest, std::abs(sample));
-		}
-		return loudest;
+		return capture.loudest();
 	}
 
 	TempWorkDir dir;
-	std::string capture;
+	HeardCapture capture{dir.path()};
 };
 } // namespace
 
@@ -101,4 +78,30 @@ TEST_F(HeardOutput, GainsShapeWhatIsHeard) {
 
 	const float streamed = loudestHeard(Kind::Stream, [](OpenAL_Sound&) {});
 	EXPECT_NEAR(streamed / full, 1.0f, 0.01f) << "a stream sounds like the same data played whole";
+}
+
+TEST_F(HeardOutput, AStreamThatRanDryPlaysAgainAtTheNextUpdate) {
+	constexpr long tenth = HeardCapture::rate / 10;
+	long started = 0;
+	long resumed = 0;
+	long ended = 0;
+	{
+		// Four chunks of a tenth of a second queued ahead; the tone lasts a second and loops.
+		OpenAL_SoundStream stream("tone.wav", false, 4410, 4, "music");
+		stream.play(true);
+		started = capture.framesSoFar();
+		// No update for twice as long as the queue lasts.
+		std::this_thread::sleep_for(std::chrono::milliseconds(800));
+		ALint state = 0;
+		alGetSourcei(stream.source->sourceId, AL_SOURCE_STATE, &state);
+		EXPECT_EQ(state, AL_STOPPED) << "the queue ran dry";
+		resumed = capture.framesSoFar();
+		updateFor(stream, 0.3);
+		EXPECT_EQ(stream.source->state, AL_PLAYING);
+		ended = capture.framesSoFar();
+	}
+	vesk::closeOpenAl();
+	EXPECT_GT(capture.loudest(started, started + 3 * tenth), 0.1f) << "heard while its queue lasted";
+	EXPECT_EQ(capture.loudest(started + 5 * tenth, resumed - tenth / 2), 0.0f) << "silent once it ran dry";
+	EXPECT_GT(capture.loudest(resumed + tenth, ended), 0.1f) << "heard again after the next update";
 }

@@ -1,6 +1,7 @@
 #include "audio/OpenAL_SoundSimple.h"
 #include "audio/OpenAL_Source.h"
 #include "core/Engine.h"
+#include "core/Entity.h"
 #include "core/Step.h"
 #include "core/Transform.h"
 
@@ -116,4 +117,25 @@ TEST_F(SoundTest, PositionalSoundFollowsItsTransformAndDiesWithTheTree) {
 	root.update(&step);
 	EXPECT_EQ(positionOf(positional), glm::vec3(1.0f, 2.0f, -2.0f));
 	// The tree releases the auto-released sounds; the sanitizers check the whole chain goes.
+}
+
+TEST_F(SoundTest, ASoundSharedByTwoEntitiesFollowsTheOneLeftWhenTheOtherGoes) {
+	auto* shared = new OpenAL_SoundSimple("tone.wav", true, true, "sfx");
+	auto* first = new Entity();
+	first->childTransform->addChild(shared)->translate(1.0f, 0.0f, 0.0f);
+	shared->incrementReferenceCount();
+	Entity second;
+	second.childTransform->addChild(shared)->translate(0.0f, 5.0f, 0.0f);
+	shared->incrementReferenceCount();
+
+	// The first tree releases its hold and must take its (freed) transform off the sound's
+	// parents; the sanitizers catch a read of it on the next update.
+	delete first;
+	ASSERT_EQ(shared->referenceCount, 1);
+	ASSERT_EQ(shared->parents.size(), 1u);
+	Step step;
+	second.update(&step);
+	ALfloat at[3] = {};
+	alGetSource3f(shared->source->sourceId, AL_POSITION, &at[0], &at[1], &at[2]);
+	EXPECT_EQ(glm::vec3(at[0], at[1], at[2]), glm::vec3(0.0f, 5.0f, 0.0f));
 }

@@ -214,3 +214,35 @@ TEST_F(StreamTest, IsDeletedWhilePlayingWithItsWholeChain) {
 	// The ring must come off the source before the buffers go; the sanitizers check the rest.
 	delete stream;
 }
+
+TEST_F(StreamTest, AChunkSizeOrBufferCountOfZeroOrLessIsRefused) {
+	struct Case {
+		int samplesPerBuffer;
+		int bufferCount;
+		std::string message;
+	};
+	const Case cases[] = {
+	    {0, 4, "Stream \"long.wav\" needs a chunk size above 0, not 0"},
+	    {-4410, 4, "Stream \"long.wav\" needs a chunk size above 0, not -4410"},
+	    {chunk, 0, "Stream \"long.wav\" needs a buffer count above 0, not 0"},
+	    {chunk, -1, "Stream \"long.wav\" needs a buffer count above 0, not -1"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.message);
+		LogCapture log;
+		{
+			StopOnError stop;
+			try {
+				OpenAL_SoundStream refused("long.wav", false, c.samplesPerBuffer, c.bufferCount, "music");
+				ADD_FAILURE() << "no stop";
+			} catch (const EngineStop& e) {
+				EXPECT_EQ(e.what(), c.message);
+			}
+		}
+		// Told to go on, it streams in chunks of one sample or through one buffer.
+		OpenAL_SoundStream going("long.wav", false, c.samplesPerBuffer, c.bufferCount, "music");
+		EXPECT_TRUE(log.contains(c.message));
+		going.play(false);
+		EXPECT_GE(queued(going), 1);
+	}
+}

@@ -70,21 +70,49 @@ TEST_F(ConfigurationTest, EmptyObjectGivesDefaultsWithoutRewritingTheFile) {
 }
 
 TEST_F(ConfigurationTest, ReadsEveryMemberAndAllowsComments) {
-	dir.write(path, R"({
+	// The one file people edit by hand: comments go wherever they put them, and the file stays
+	// as they wrote it.
+	struct Case {
+		const char* name;
+		std::string content;
+	};
+	const Case cases[] = {
+	    {"before the first member", R"({
 		// a comment
 		"fullscreen": true, "resolution": {"x": 640, "y": 480}, "fps": 30, "rngSeed": 42,
 		"monitor": 2, "title": "Pose", "useLibOVR": true, "nodeCounting": true, "extra": [1]
-	})");
-	config.load(path);
-	EXPECT_TRUE(config.fullscreen);
-	EXPECT_EQ(config.resolution.x, 640);
-	EXPECT_EQ(config.resolution.y, 480);
-	EXPECT_EQ(config.fps, 30.0);
-	EXPECT_EQ(config.rngSeed, 42);
-	EXPECT_EQ(config.monitor, 2);
-	EXPECT_EQ(config.title, "Pose");
-	EXPECT_TRUE(config.useLibOVR);
-	EXPECT_TRUE(config.nodeCounting);
+	})"},
+	    {"at the top", R"(// my settings
+	/* for the laptop */ {
+		"fullscreen": true, "resolution": {"x": 640, "y": 480}, "fps": 30, "rngSeed": 42,
+		"monitor": 2, "title": "Pose", "useLibOVR": true, "nodeCounting": true, "extra": [1]
+	})"},
+	    {"after a colon", R"({
+		"fullscreen": true, "resolution": /* the window */ {"x": 640, "y": 480}, "fps": /* smoother */ 30,
+		"rngSeed": 42, "monitor": 2, "title": "Pose", "useLibOVR": true, "nodeCounting": true, "extra": [1]
+	})"},
+	    {"at a line's end", R"({
+		"fullscreen": true, "resolution": {"x": 640, "y": 480}, "fps": 30, // smoother
+		"rngSeed": 42, "monitor": 2, // the second screen
+		"title": "Pose", "useLibOVR": true, "nodeCounting": true, "extra": [1] /* last */
+	} // end)"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		dir.write(path, c.content);
+		Configuration fresh;
+		EXPECT_NO_THROW(fresh.load(path));
+		EXPECT_TRUE(fresh.fullscreen);
+		EXPECT_EQ(fresh.resolution.x, 640);
+		EXPECT_EQ(fresh.resolution.y, 480);
+		EXPECT_EQ(fresh.fps, 30.0);
+		EXPECT_EQ(fresh.rngSeed, 42);
+		EXPECT_EQ(fresh.monitor, 2);
+		EXPECT_EQ(fresh.title, "Pose");
+		EXPECT_TRUE(fresh.useLibOVR);
+		EXPECT_TRUE(fresh.nodeCounting);
+		EXPECT_EQ(dir.read(path), c.content);
+	}
 }
 
 TEST_F(ConfigurationTest, GainTableKeepsTheFiveCategoriesAndAddsNewOnes) {

@@ -119,14 +119,75 @@ TEST_F(FocusTest, LosingFocusTurnsInputOffUntilAClickInside) {
 	handle << static_cast<const void*>(w);
 	EXPECT_TRUE(log.contains(handle.str() + " focused: 0"));
 	EXPECT_TRUE(log.contains(handle.str() + " focused: 1"));
+}
 
-	Mouse::getInstance().justPressedButtons.clear();
-	regainFocus(w);
-	EXPECT_TRUE(focused);
-	EXPECT_TRUE(Mouse::getInstance().active);
-	EXPECT_TRUE(inputInstalled());
-	EXPECT_EQ(buttonCallback(), mouseButtonCallback);
-	EXPECT_TRUE(Mouse::getInstance().justPressedButtons.empty()) << "the focusing click is swallowed";
+TEST_F(FocusTest, TheClickThatGivesFocusBackIsSwallowedPressAndRelease) {
+	cursorMode = GLFW_CURSOR_NORMAL;
+	// The pointer can only be placed over a window that shows.
+	glfwShowWindow(w);
+	glfwPollEvents();
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(w, &width, &height);
+	struct Case {
+		const char* name;
+		double x, y;
+		bool inside;
+	};
+	// Whole pixels: the pointer is placed on them.
+	const Case cases[] = {
+	    {"inside", width / 2.0, height / 4.0, true},
+	    {"on the top-left corner", 0, 0, true},
+	    {"on the bottom-right corner", static_cast<double>(width), static_cast<double>(height), true},
+	    {"right of the window", width + 20.0, height / 2.0, false},
+	    {"below the window", width / 2.0, height + 20.0, false},
+	};
+	Mouse& mouse = Mouse::getInstance();
+	// Each button event goes to whichever callback the window holds at that moment, as GLFW
+	// delivers it.
+	auto send = [&](int action) { buttonCallback()(w, GLFW_MOUSE_BUTTON_LEFT, action, 0); };
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		focusCallback(w, GLFW_FALSE);
+		focusCallback(w, GLFW_TRUE);
+		glfwSetCursorPos(w, c.x, c.y);
+		double x = -1.0;
+		double y = -1.0;
+		glfwGetCursorPos(w, &x, &y);
+		ASSERT_EQ(x, c.x);
+		ASSERT_EQ(y, c.y);
+		mouse.update(nullptr);
+
+		send(GLFW_PRESS);
+		send(GLFW_RELEASE);
+		EXPECT_EQ(focused, c.inside);
+		EXPECT_EQ(inputInstalled(), c.inside);
+		EXPECT_EQ(mouse.active, c.inside);
+		EXPECT_EQ(buttonCallback(), c.inside ? mouseButtonCallback : waitForClick);
+		EXPECT_TRUE(mouse.justPressedButtons.empty()) << "the focusing press is swallowed";
+		EXPECT_TRUE(mouse.justReleasedButtons.empty()) << "and so is its release";
+		EXPECT_TRUE(mouse.buttonsDown.empty());
+		if (c.inside) {
+			// The next click is the game's, whole.
+			send(GLFW_PRESS);
+			EXPECT_TRUE(mouse.leftJustPressed());
+			send(GLFW_RELEASE);
+			EXPECT_TRUE(mouse.leftJustReleased());
+		}
+	}
+
+	// Focus given back by a release (its press went to the window manager): nothing more is
+	// swallowed.
+	focusCallback(w, GLFW_FALSE);
+	focusCallback(w, GLFW_TRUE);
+	glfwSetCursorPos(w, width / 2.0, height / 2.0);
+	mouse.update(nullptr);
+	send(GLFW_RELEASE);
+	ASSERT_TRUE(focused);
+	send(GLFW_PRESS);
+	EXPECT_TRUE(mouse.leftJustPressed());
+	send(GLFW_RELEASE);
+	EXPECT_TRUE(mouse.leftJustReleased());
 }
 
 TEST(InputCallbacks, OnlyAClickInsideTheClientAreaOrOnItsEdgeCounts) {

@@ -284,6 +284,11 @@ TEST(Transform, ParentingMistakesStopTheProgram) {
 	auto* other = new Transform();
 	Transform elsewhere;
 	elsewhere.addChild(other, false);
+	// An entity whose child transform holds another transform.
+	auto* entity = new Entity();
+	elsewhere.addChild(entity, false);
+	auto* inner = new Transform();
+	entity->childTransform->addChild(inner, false);
 	struct Case {
 		const char* name;
 		std::function<void()> mistake;
@@ -298,6 +303,18 @@ TEST(Transform, ParentingMistakesStopTheProgram) {
 	     "Cannot parent a node to one of it's ancestors"},
 	    {"second parent", [&] { c.root.addChild(other, false); }, "Transform should never have more than one parent"},
 	    {"second parent, wrapped", [&] { c.root.addChild(other); }, "Transform should never have more than one parent"},
+	    {"itself", [&] { c.leaf->addChild(c.leaf, false); }, "Cannot parent a node to itself"},
+	    {"itself, wrapped", [&] { c.root.addChild(&c.root); }, "Cannot parent a node to itself"},
+	    {"itself, inserted", [&] { c.middle->insertChildAt(c.middle, 0, false); }, "Cannot parent a node to itself"},
+	    {"entity in its child transform", [&] { entity->childTransform->addChild(entity, false); },
+	     "Cannot parent an entity inside its own child transform"},
+	    {"entity deeper in its own tree, wrapped", [&] { inner->addChild(entity); },
+	     "Cannot parent an entity inside its own child transform"},
+	    // An entity hands its parent on to its child transform, which takes only one.
+	    {"second parent of an entity", [&] { c.root.addChild(entity, false); },
+	     "Transform should never have more than one parent"},
+	    {"second parent of an entity, wrapped", [&] { c.leaf->addChild(entity); },
+	     "Transform should never have more than one parent"},
 	};
 	for (const Case& k : cases) {
 		SCOPED_TRACE(k.name);
@@ -314,6 +331,11 @@ TEST(Transform, ParentingMistakesStopTheProgram) {
 	EXPECT_TRUE(c.leaf->children.empty());
 	EXPECT_EQ(other->parents, (std::vector<Transform*>{&elsewhere}));
 	EXPECT_TRUE(c.root.parents.empty());
+	EXPECT_EQ(elsewhere.children, (std::vector<NodeChild*>{other, entity}));
+	EXPECT_EQ(entity->parents, (std::vector<Transform*>{&elsewhere}));
+	EXPECT_EQ(entity->childTransform->parents, (std::vector<Transform*>{&elsewhere}));
+	EXPECT_EQ(entity->childTransform->children, (std::vector<NodeChild*>{inner}));
+	EXPECT_TRUE(inner->children.empty());
 }
 
 TEST(Transform, DestructorReleasesSharedChildrenAndDeletesTheRestLastFirst) {
@@ -334,6 +356,7 @@ TEST(Transform, DestructorReleasesSharedChildrenAndDeletesTheRestLastFirst) {
 	EXPECT_TRUE(sharedDeleted) << "a resource nobody took is released by the tree";
 	EXPECT_FALSE(keptDeleted) << "one without automatic release belongs to its creator";
 	EXPECT_EQ(kept->referenceCount, -1);
+	EXPECT_TRUE(kept->parents.empty()) << "no link to the freed transform is left behind";
 	delete kept;
 }
 

@@ -9,6 +9,7 @@
 #include "render/Shader.h"
 
 #include "support/ChildProcess.h"
+#include "support/FlacHeader.h"
 #include "support/JpegStreams.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
@@ -162,6 +163,9 @@ struct Case {
 	std::function<void(const TempWorkDir&, const std::string&)> check = {};
 	/// The most bytes the game may write into one file: a disk that is full.
 	std::optional<unsigned long> fileSizeLimit = {};
+	/// The game's peak memory stays near that of the game with its own files: the bad input
+	/// takes no memory for what it only claims to hold.
+	bool keepsPeakMemory = false;
 };
 
 class BadInput : public ::testing::Test {
@@ -176,14 +180,26 @@ protected:
 
 	/// Runs the game once per case, each in a fresh copy of the assets.
 	void runCases(const std::vector<Case>& cases) {
+		long untouchedPeak = 0;
 		for (const Case& c : cases) {
+			if (c.keepsPeakMemory && untouchedPeak == 0) {
+				SCOPED_TRACE("the game with its own files");
+				runCase({"untouched", [](auto&) {}, {}, End::Runs}, untouchedPeak);
+			}
 			SCOPED_TRACE(c.name);
-			runCase(c);
+			long peak = 0;
+			runCase(c, peak);
+			if (c.keepsPeakMemory) {
+				// The sanitizer's quarantine of freed memory alone moves the peak by up to 256 MiB
+				// from run to run; what the input only claims to hold would add gigabytes.
+				EXPECT_LT(peak, untouchedPeak + (512 << 10)) << "KiB at the peak, against " << untouchedPeak;
+			}
 		}
 	}
 
-	/// One run of the game; a failed assertion ends only this case.
-	void runCase(const Case& c) {
+	/// One run of the game; a failed assertion ends only this case. `peak` is its peak resident
+	/// memory in KiB.
+	void runCase(const Case& c, long& peak) {
 		fs::remove_all(dir.path() / "assets");
 		fs::remove_all(dir.path() / "data");
 		SetUp();
@@ -231,6 +247,7 @@ protected:
 			expectStop(status, game.output(), c.messages);
 			break;
 		}
+		peak = game.peakMemoryKiB();
 		EXPECT_LT(status, 128) << "ended by a signal";
 		EXPECT_EQ(game.output().find("ERROR: AddressSanitizer"), std::string::npos) << game.output();
 		EXPECT_EQ(game.output().find("runtime error:"), std::string::npos) << game.output();
@@ -323,6 +340,15 @@ TEST_F(BadInput, Configuration) {
 	    {"resolution larger than the screen",
 	     [](auto& d) { writeConfig(d, R"({"resolution": {"x": 100000, "y": 100000}, "title": "Pose"})"); },
 	     {"\"resolution\" 100000 x 100000 is larger than the screen; the window is "},
+	     End::Runs},
+	    // The one file people edit by hand: comments anywhere, and the frame rate they ask for.
+	    {"comments",
+	     [](auto& d) {
+		     writeConfig(d, R"(// my settings
+{"resolution": {"x": 128, "y": 128}, // small, so it runs fast
+	"fps": /* slower */ 5, "title": "Pose"})");
+	     },
+	     {"INFO: 5FPS"},
 	     End::Runs},
 	    {"gain negative and of an unknown category",
 	     [](auto& d) {
@@ -531,19 +557,17 @@ TEST_F(BadInput, SamplersAndMeshes) {
 
 TEST_F(BadInput, SoundsAndFonts) {
 	runCases({
-	    {"sounds missing, empty, not audio, truncated",
+	    {"sounds missing, empty, not audio",
 	     [](auto& d) {
 		     fs::remove(d.path() / "assets/audio/in.ogg");
 		     d.write("assets/audio/out.ogg", "");
 		     d.write("assets/audio/flash.ogg", "just some text");
 		     d.write("assets/audio/BGM1.ogg", "OggS and nothing more");
-		     d.write("assets/audio/BGM2.ogg", truncatedAsset("audio/BGM2.ogg", 20000));
 	     },
 	     {"Audio file \"assets/audio/in.ogg\" could not be decoded (",
 	      "Audio file \"assets/audio/out.ogg\" could not be decoded (",
 	      "Audio file \"assets/audio/flash.ogg\" could not be decoded (",
-	      "Audio file \"assets/audio/BGM1.ogg\" could not be decoded (",
-	      "Audio file \"assets/audio/BGM2.ogg\" could not be decoded (unsupported length)"},
+	      "Audio file \"assets/audio/BGM1.ogg\" could not be decoded ("},
 	     End::Runs},
 	    {"sound a pipe",
 	     [](auto& d) { putPipe(d, "assets/audio/flash.ogg"); },
@@ -554,6 +578,20 @@ TEST_F(BadInput, SoundsAndFonts) {
 	     [](auto& d) { putPipe(d, "assets/fonts/PosePixel.ttf"); },
 	     {"Couldn't load font: assets/fonts/PosePixel.ttf (it is a pipe (FIFO), not a file)"},
 	     End::Stops},
+	    // Its header claims the largest length there is; the part that is there plays.
+	    {"music truncated",
+	     [](auto& d) { d.write("assets/audio/BGM2.ogg", truncatedAsset("audio/BGM2.ogg", 20000)); },
+	     {},
+	     End::Runs},
+	    // 42 bytes claiming a billion frames: 2 GB of samples that are not there.
+	    {"an effect that is all header",
+	     [](auto& d) { d.write("assets/audio/flash.ogg", flacHeaderOnly(1000000000)); },
+	     {"Audio file \"assets/audio/flash.ogg\" could not be decoded (no audio data); it plays as silence"},
+	     End::Runs,
+	     {},
+	     {},
+	     {},
+	     true},
 	    {"font missing",
 	     [](auto& d) { fs::remove(d.path() / "assets/fonts/PosePixel.ttf"); },
 	     {"Couldn't load font: assets/fonts/PosePixel.ttf"},

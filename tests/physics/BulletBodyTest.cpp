@@ -7,12 +7,14 @@
 
 #include "render/RenderTarget.h"
 #include "support/GlContext.h"
+#include "support/LogCapture.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -210,4 +212,28 @@ TEST_F(BulletBodyTest, WorldAndBodiesMayBeDestroyedInEitherOrder) {
 	EXPECT_NE(survivor->body, nullptr);
 	survivor->setColliderAsMesh(cube.get());
 	survivor->update(&step);
+}
+
+TEST_F(BulletBodyTest, ABodyWithoutAColliderIsRefused) {
+	const std::string message = "Cannot create a rigid body without a collider";
+	for (const float mass : {0.0f, 1.0f}) {
+		SCOPED_TRACE(mass);
+		NodeBulletBody node(&world);
+		{
+			StopOnError stop;
+			try {
+				node.createRigidBody(mass, 1, 0xFFFF);
+				ADD_FAILURE() << "no stop";
+			} catch (const EngineStop& e) {
+				EXPECT_EQ(e.what(), message);
+			}
+		}
+		LogCapture log;
+		node.createRigidBody(mass, 1, 0xFFFF);
+		EXPECT_TRUE(log.contains(message));
+		EXPECT_EQ(node.body, nullptr);
+		EXPECT_EQ(world.world->getNumCollisionObjects(), 0);
+		node.update(&step);
+		world.update(&step);
+	}
 }

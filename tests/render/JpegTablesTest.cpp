@@ -84,7 +84,7 @@ TEST(JpegTables, ScansMustFindDefinedTablesOfAtMost256Codes) {
 	}
 }
 
-TEST(JpegTables, AFileIsReadWholeAndWhatCannotBeReadIsLeftToTheDecoder) {
+TEST(JpegTables, AFileIsWalkedLikeItsBytesAndWhatCannotBeReadIsLeftToTheDecoder) {
 	TempWorkDir dir;
 	// A comment segment moves the faulty scan past the first read of the file.
 	const std::string broken = withScanTables(encodeJpeg(8, 8), 0, 2);

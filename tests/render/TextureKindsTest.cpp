@@ -268,6 +268,20 @@ TEST_F(TextureKinds, ProgrammaticTextureUploadsWhatItIsGiven) {
 	texture->decrementAndDelete();
 }
 
+TEST_F(TextureKinds, AProgrammaticTextureWithABadChannelCountTakesNoGlName) {
+	// Loaded before any pixels were set (0 channels), or given a count GL has no format for.
+	for (const int channels : {0, 5}) {
+		SCOPED_TRACE(channels);
+		ProgrammaticTexture texture(false);
+		texture.width = 1;
+		texture.height = 1;
+		texture.numChannels = channels;
+		EXPECT_THROW(texture.load(), std::runtime_error);
+		EXPECT_EQ(texture.textureId, 0u) << "a name nothing would delete";
+		EXPECT_FALSE(texture.loaded);
+	}
+}
+
 TEST_F(TextureKinds, FboTextureCopiesTheColourAttachment) {
 	FrameBufferInterface* frameBuffer = new FrameBufferInterface(
 	    {{FrameBufferChannel::TEXTURE, GL_RGBA, 4, GL_COLOR_ATTACHMENT0, GL_UNSIGNED_BYTE, GL_RGBA}}, 4, 2, true);

@@ -7,8 +7,10 @@
 #include "support/TempWorkDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +48,13 @@ std::array<GLint, 4> channelBits(const Texture& texture) {
 		glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, queries[i], &bits[static_cast<std::size_t>(i)]);
 	}
 	return bits;
+}
+
+/// The process's peak resident memory so far.
+long peakMemoryKiB() {
+	rusage usage{};
+	getrusage(RUSAGE_SELF, &usage);
+	return usage.ru_maxrss;
 }
 
 class TextureTest : public GlTest {
@@ -209,6 +218,20 @@ TEST_F(TextureTest, AnImageThatCannotBeDecodedStopsNamingTheFile) {
 		EXPECT_EQ(texture.height, 0);
 		EXPECT_EQ(texture.numChannels, 0);
 	}
+}
+
+TEST_F(TextureTest, AMultiGigabyteFileIsRefusedFromItsHeaderWithoutBeingRead) {
+	// 2 GiB that take no disk (a sparse file): a header declaring a picture far too large, then
+	// nothing. Held whole, it would raise the peak memory by gigabytes.
+	dir.write("huge.pgm", "P5 100000 100000 255\n");
+	std::filesystem::resize_file("huge.pgm", std::uintmax_t{2} << 30);
+	const long peakBefore = peakMemoryKiB();
+	StopOnError stop;
+	LogCapture log;
+	Texture texture("huge.pgm", false, false, false);
+	EXPECT_THROW(texture.load(), EngineStop);
+	EXPECT_TRUE(log.containsPrefix(Log::Level::Error, "Texture \"huge.pgm\" could not be decoded: "));
+	EXPECT_LT(peakMemoryKiB() - peakBefore, 64 << 10);
 }
 
 TEST_F(TextureTest, ACountedTextureDeletesItselfAtTheLastRelease) {

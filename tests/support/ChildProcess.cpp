@@ -119,8 +119,10 @@ int ChildProcess::wait(std::chrono::seconds timeout) {
 	int status = 0;
 	while (true) {
 		drain(20);
-		const pid_t done = waitpid(pid, &status, WNOHANG);
+		rusage usage{};
+		const pid_t done = wait4(pid, &status, WNOHANG, &usage);
 		if (done == pid) {
+			peakMemory = usage.ru_maxrss;
 			break;
 		}
 		if (std::chrono::steady_clock::now() > end) {

@@ -28,10 +28,13 @@ public:
 	/// or -1 after a timeout (the program is then killed).
 	int wait(std::chrono::seconds timeout);
 	const std::string& output() const { return errorText; }
+	/// The program's peak resident memory in KiB, once `wait` has seen it end; 0 before.
+	long peakMemoryKiB() const { return peakMemory; }
 
 private:
 	pid_t pid = -1;
 	int errorPipe = -1;
 	std::string errorText;
+	long peakMemory = 0;
 	void drain(int timeoutMs);
 };

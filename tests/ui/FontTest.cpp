@@ -235,6 +235,35 @@ TEST_F(FontTest, APercentFontFollowsTheWindowHeightWhenResized) {
 	EXPECT_EQ(font.face->size->metrics.y_ppem, 80);
 }
 
+TEST_F(FontTest, APercentSizeOutsideWhatRendersIsClampedWithAWarningNamingTheFont) {
+	resizeWindow(300, 400);
+	struct Case {
+		float size;
+		long pixels;
+		std::vector<std::string> warnings;
+	};
+	const std::string font = "Font " + openSans + ": a size of ";
+	const Case cases[] = {
+	    {5.0f, 20, {}},
+	    {0.1f, 1, {font + "0% of the window height gives 0 pixels, clamped to 1"}},
+	    {-5.0f, 1, {font + "-5% of the window height gives -20 pixels, clamped to 1"}},
+	    {5000.0f, Font::maxGlyphSide, {font + "5000% of the window height gives 20000 pixels, clamped to 4096"}},
+	    {1e9f,
+	     Font::maxGlyphSide,
+	     {font + "1000000000% of the window height gives 4000000000 pixels, clamped to 4096"}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.size);
+		LogCapture log;
+		Font percent(openSans, false, PERCENT, c.size);
+		// A space renders no pixels, whatever the size; the second render does not warn again.
+		EXPECT_EQ(percent.loadGlyph(u' '), 0);
+		EXPECT_EQ(percent.face->size->metrics.y_ppem, c.pixels);
+		percent.loadGlyph(u' ');
+		EXPECT_EQ(log.at(Log::Level::Warning), c.warnings);
+	}
+}
+
 TEST_F(FontTest, UnloadDropsTheGlObjectsAndLoadRestoresThem) {
 	Font font(openSans, false, PIXELS, 16.0f);
 	Glyph* a = font.getGlyph(u'a');

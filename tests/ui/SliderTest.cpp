@@ -84,7 +84,7 @@ TEST_F(SliderTest, SetValueClampsShowsTheFractionAndReportsEachChange) {
 		float delta;
 	};
 	const Step steps[] = {
-	    {150, 100, 1.0f}, {150, 100, NAN}, {25, 25, -0.75f}, {-5, 0, -0.25f}, {0, 0, NAN},
+	    {150, 100, 1.0f}, {150, 100, NAN}, {NAN, 100, NAN}, {25, 25, -0.75f}, {-5, 0, -0.25f}, {0, 0, NAN},
 	};
 	for (const Step& st : steps) {
 		SCOPED_TRACE(st.set);
@@ -229,6 +229,47 @@ TEST_F(SliderTest, AControlledSliderFollowsItsTargetAndIgnoresThePointer) {
 	frames(3);
 	EXPECT_FALSE(s->isDown);
 	EXPECT_EQ(s->value, 20.0f);
+}
+
+TEST_F(SliderTest, NaNNeverBecomesTheValue) {
+	// A drag on a slider that lost its height, with the pointer at its bottom: 0 / 0.
+	Slider* flat = slider(60, 0, 100);
+	frame();
+	mouse.mousePositionListener(5, 50);
+	frame();
+	mouse.mouseDownListener(GLFW_MOUSE_BUTTON_LEFT);
+	frames(2);
+	ASSERT_TRUE(flat->isDown);
+	ASSERT_FLOAT_EQ(flat->value, 25.0f);
+	flat->setPixelHeight(0);
+	flat->invalidateLayout();
+	mouse.mousePositionListener(5, 0);
+	recordChanges(flat);
+	frames(3);
+	EXPECT_FLOAT_EQ(flat->value, 25.0f);
+	EXPECT_TRUE(deltas.empty()) << "no change with a NaN delta";
+	mouse.mouseUpListener(GLFW_MOUSE_BUTTON_LEFT);
+	frame();
+	layer.removeChild(flat);
+	delete flat;
+
+	Slider* fromStart = slider(NAN, 10, 20);
+	EXPECT_EQ(fromStart->value, 10.0f) << "the minimum";
+	EXPECT_EQ(fromStart->lastFraction, 0.0f);
+
+	// A controlled slider whose target turns NaN keeps showing what it showed.
+	float energy = 50.0f;
+	auto* controlled = new SliderControlled(layer.world, &energy, 0, 100);
+	layer.addChild(controlled);
+	controlled->setPixelHeight(200);
+	frames(2);
+	deltas.clear();
+	recordChanges(controlled);
+	energy = NAN;
+	frames(3);
+	EXPECT_EQ(controlled->value, 50.0f);
+	EXPECT_TRUE(deltas.empty());
+	EXPECT_FLOAT_EQ(controlled->fill->getHeight(), 100.0f);
 }
 
 TEST_F(SliderTest, AnEmptyRangeShowsAFullBar) {

@@ -1,0 +1,58 @@
+#include "support/HeardCapture.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+namespace {
+constexpr long bytesPerFrame = 2 * 4;
+} // namespace
+
+HeardCapture::HeardCapture(const std::filesystem::path& folder) : file((folder / "heard.wav").string()) {
+	const std::filesystem::path config = folder / "alsoft.conf";
+	std::ofstream(config) << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = float32\n"
+	                         "frequency = 44100\noutput-limiter = false\ndither = false\n\n[wave]\nfile = "
+	                      << file << "\n";
+	setenv("ALSOFT_CONF", config.c_str(), 1);
+	setenv("ALSOFT_DRIVERS", "wave", 1);
+}
+
+long HeardCapture::framesSoFar() const {
+	std::ifstream in(file, std::ios::binary);
+	std::string head(256, '\0');
+	in.read(head.data(), static_cast<std::streamsize>(head.size()));
+	head.resize(static_cast<std::size_t>(in.gcount()));
+	// The samples follow the "data" tag and its length.
+	const std::size_t data = head.find("data");
+	if (data == std::string::npos) {
+		return 0;
+	}
+	std::error_code error;
+	const auto size = static_cast<long>(std::filesystem::file_size(file, error));
+	return error ? 0 : std::max(0L, (size - static_cast<long>(data) - 8) / bytesPerFrame);
+}
+
+float HeardCapture::loudest(long from, long to) const {
+	SF_INFO info{};
+	SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+	EXPECT_NE(sound, nullptr) << "nothing captured: " << sf_strerror(nullptr);
+	if (sound == nullptr) {
+		return -1.0f;
+	}
+	std::vector<float> samples(static_cast<std::size_t>(info.frames) * info.channels);
+	sf_readf_float(sound, samples.data(), info.frames);
+	sf_close(sound);
+	const long end = to < 0 ? static_cast<long>(info.frames) : std::min(to, static_cast<long>(info.frames));
+	float result = 0.0f;
+	for (long frame = std::max(from, 0L); frame < end; ++frame) {
+		for (int channel = 0; channel < info.channels; ++channel) {
+			result = std::max(result, std::abs(samples[static_cast<std::size_t>(frame * info.channels + channel)]));
+		}
+	}
+	return result;
+}
