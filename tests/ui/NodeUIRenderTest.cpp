@@ -35,6 +35,7 @@ protected:
 		glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 		glDisable(GL_DEPTH_TEST);
 		options.viewPortDimensions = {0, 0, SIZE, SIZE};
+		options.depthTest = false;
 
 		uiWorld = layer.world;
 		layer.resize(0, SIZE, 0, SIZE);
@@ -129,14 +130,14 @@ TEST_F(NodeUIRenderTest, ATextureModeNodeShowsWhatItWouldDrawDirectly) {
 	const Picture direct = draw();
 	panel->renderMode = NodeUI::TEXTURE;
 	EXPECT_TRUE(samePicture(draw(), direct));
-	ASSERT_NE(panel->renderedTexture, nullptr);
-	EXPECT_EQ(panel->renderedTexture->width, 140);
-	EXPECT_EQ(panel->renderedTexture->height, 110);
+	ASSERT_NE(panel->textureMode.renderedTexture, nullptr);
+	EXPECT_EQ(panel->textureMode.renderedTexture->width, 140);
+	EXPECT_EQ(panel->textureMode.renderedTexture->height, 110);
 
 	// Rebuilt from nothing after an unload.
 	layer.unload();
-	EXPECT_EQ(panel->renderedTexture, nullptr);
-	EXPECT_EQ(panel->renderFrameBuffer, nullptr);
+	EXPECT_EQ(panel->textureMode.renderedTexture, nullptr);
+	EXPECT_EQ(panel->textureMode.renderFrameBuffer, nullptr);
 	layer.load();
 	EXPECT_TRUE(samePicture(draw(), direct));
 
@@ -144,7 +145,7 @@ TEST_F(NodeUIRenderTest, ATextureModeNodeShowsWhatItWouldDrawDirectly) {
 	panel->setPixelWidth(50);
 	panel->invalidateLayout();
 	const Picture smaller = draw();
-	EXPECT_EQ(panel->renderedTexture->width, 90);
+	EXPECT_EQ(panel->textureMode.renderedTexture->width, 90);
 	EXPECT_EQ(at(smaller, 89, 50), (Rgba{0, 0, 255, 255}));
 	EXPECT_EQ(at(smaller, 90, 50), (Rgba{0, 0, 0, 0}));
 	// The texture holds the node's box only: the green child now reaches past it and is cut
@@ -157,7 +158,7 @@ TEST_F(NodeUIRenderTest, ATextureModeNodeShowsWhatItWouldDrawDirectly) {
 TEST_F(NodeUIRenderTest, ANodeBelowOnePixelKeepsItsLastTexture) {
 	panel->renderMode = NodeUI::TEXTURE;
 	const Picture before = draw();
-	Texture* texture = panel->renderedTexture;
+	Texture* texture = panel->textureMode.renderedTexture;
 
 	panel->setMarginLeft(0);
 	panel->setMarginBottom(0);
@@ -166,7 +167,7 @@ TEST_F(NodeUIRenderTest, ANodeBelowOnePixelKeepsItsLastTexture) {
 	panel->invalidateLayout();
 	EXPECT_EQ(panel->renderToTexture(&options), texture);
 	EXPECT_TRUE(samePicture(draw(), before));
-	EXPECT_EQ(panel->renderedTexture, texture);
+	EXPECT_EQ(panel->textureMode.renderedTexture, texture);
 
 	// Not even a first texture: nothing is shown.
 	panel->setVisible(false);
@@ -174,7 +175,7 @@ TEST_F(NodeUIRenderTest, ANodeBelowOnePixelKeepsItsLastTexture) {
 	tiny->renderMode = NodeUI::TEXTURE;
 	layer.addChild(tiny);
 	draw();
-	EXPECT_EQ(tiny->renderedTexture, nullptr);
+	EXPECT_EQ(tiny->textureMode.renderedTexture, nullptr);
 	EXPECT_EQ(at(draw(), 0, 0), (Rgba{0, 0, 0, 0}));
 }
 
@@ -199,6 +200,7 @@ TEST_F(NodeUIRenderTest, ABackgroundThatShowsNothingStillLeavesItsContentsDrawn)
 		} else {
 			glDisable(GL_BLEND);
 		}
+		options.alphaBlending = c.blending;
 		const Picture picture = draw();
 		EXPECT_EQ(at(picture, 130, 100), c.shown);
 		EXPECT_EQ(at(picture, 35, 45), (Rgba{255, 0, 0, 255})) << "the children are drawn";
@@ -210,6 +212,7 @@ TEST_F(NodeUIRenderTest, ABackgroundThatShowsNothingStillLeavesItsContentsDrawn)
 	panel->setPixelHeight(0);
 	panel->setBackgroundColour(0, 0, 1, 1);
 	glEnable(GL_BLEND);
+	options.alphaBlending = true;
 	panel->invalidateLayout();
 	const Picture flat = draw();
 	EXPECT_EQ(at(flat, 30, 40), (Rgba{255, 0, 0, 255}));
