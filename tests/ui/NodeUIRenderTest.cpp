@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -218,4 +220,37 @@ TEST_F(NodeUIRenderTest, ABackgroundThatShowsNothingStillLeavesItsContentsDrawn)
 	EXPECT_EQ(at(flat, 30, 40), (Rgba{255, 0, 0, 255}));
 	EXPECT_EQ(at(flat, 129, 40), (Rgba{0, 0, 0, 0}));
 	EXPECT_TRUE(panel->background->visible);
+}
+
+TEST_F(NodeUIRenderTest, TheUIIsDrawnWithoutDepthTestingWhichIsHandedBackAsTheOptionsHadIt) {
+	/// Notes, at each draw, whether GL tests depth and whether the options say so.
+	struct Probe : NodeUI {
+		using NodeUI::NodeUI;
+		void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override {
+			seen.emplace_back(glIsEnabled(GL_DEPTH_TEST) == GL_TRUE, renderOptions->depthTest);
+			NodeUI::render(matrixStack, renderOptions);
+		}
+		std::vector<std::pair<bool, bool>> seen;
+	};
+	auto* probe = new Probe(layer.world, false);
+	probe->setPixelWidth(4);
+	probe->setPixelHeight(4);
+	panel->addChild(probe);
+	for (int mode : {NodeUI::DIRECT, NodeUI::TEXTURE}) {
+		for (bool depthTest : {true, false}) {
+			SCOPED_TRACE(std::string(mode == NodeUI::TEXTURE ? "texture mode" : "direct") +
+			             (depthTest ? ", depth test on" : ", depth test off"));
+			panel->renderMode = mode;
+			panel->invalidateLayout();
+			options.depthTest = depthTest;
+			depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+			probe->seen.clear();
+			draw();
+			ASSERT_EQ(probe->seen.size(), 1u);
+			EXPECT_EQ(probe->seen[0], std::make_pair(false, false));
+			EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST) == GL_TRUE, depthTest);
+			EXPECT_EQ(options.depthTest, depthTest);
+		}
+	}
+	glDisable(GL_DEPTH_TEST);
 }
