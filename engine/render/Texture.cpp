@@ -36,6 +36,10 @@ GLenum Texture::formatFor(int channels) {
 	}
 }
 
+GLint Texture::storageFormat() const {
+	return static_cast<GLint>(formatFor(numChannels));
+}
+
 void Texture::load() {
 	if (loaded) {
 		return;
@@ -118,10 +122,6 @@ void Texture::saveImageData(const std::string& fileName, bool rowsInOrder) {
 	} else {
 		Log::error("Texture \"" + path + "\" not saved");
 	}
-}
-
-GLint Texture::storageFormat() const {
-	return static_cast<GLint>(formatFor(numChannels));
 }
 
 void Texture::createTexture() {
