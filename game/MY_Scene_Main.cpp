@@ -202,20 +202,14 @@ void MY_Scene_Main::spawnPeep() {
 	peepLayer->addChild(peep, true);
 	peep->setRationalHeight(1.0f, uiLayer);
 	peep->setRationalWidth(1.0f, uiLayer);
-	// Set directly: the margin setter would read a negative value as "measured".
-	peep->marginLeft.type = UIUnit::RATIONAL;
-	peep->marginLeft.rationalSize = -1.0f;
-	peep->marginLeft.referenceUnit = &peepLayer->width;
-	peep->marginBottom.type = UIUnit::RATIONAL;
-	peep->marginBottom.rationalSize = randomBob();
-	peep->marginBottom.referenceUnit = &peepLayer->height;
+	// Fractions set directly: the margin setter would read a negative value as "measured".
+	peep->marginLeft.setFraction(-1.0f, &peepLayer->width);
+	peep->marginBottom.setFraction(randomBob(), &peepLayer->height);
 	// Its "+10" moves to the layer over the snapshot and follows the photographer's steps
 	// there; it keeps its size and its rise, which are measured against the photographer.
 	peep->removeChild(peep->plus, true);
 	plusLayer->addChild(peep->plus, true);
-	peep->plus->marginLeft.type = UIUnit::RATIONAL;
-	peep->plus->marginLeft.rationalSize = peep->marginLeft.rationalSize;
-	peep->plus->marginLeft.referenceUnit = &peepLayer->width;
+	peep->plus->marginLeft.setFraction(peep->marginLeft.rationalSize, &peepLayer->width);
 	peeps.push_back(peep);
 }
 

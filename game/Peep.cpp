@@ -85,10 +85,8 @@ Peep::Peep(BulletWorld* world) : NodeUI(world, false) {
 	addChild(plus, true);
 	plus->setRationalWidth(1.0f, this);
 	plus->setRationalHeight(1.0f, this);
-	// Set directly: the margin setter would read 0 as a pixel length.
-	plus->marginBottom.type = UIUnit::RATIONAL;
-	plus->marginBottom.rationalSize = 0.0f;
-	plus->marginBottom.referenceUnit = &height;
+	// A fraction set directly: the margin setter would read 0 as a pixel length.
+	plus->marginBottom.setFraction(0.0f, &height);
 	plus->setVisible(false);
 	plus->boxSizing = 0;
 	nearest(plus);

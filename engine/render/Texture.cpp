@@ -38,6 +38,10 @@ GLenum Texture::formatFor(int channels) {
 	}
 }
 
+GLint Texture::storageFormat() const {
+	return static_cast<GLint>(formatFor(numChannels));
+}
+
 void Texture::load() {
 	if (loaded) {
 		return;
@@ -161,7 +165,7 @@ void Texture::upload(bool allocate) {
 	glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
 	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 	if (allocate) {
-		glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, data);
+		glTexImage2D(GL_TEXTURE_2D, 0, storageFormat(), width, height, 0, format, GL_UNSIGNED_BYTE, data);
 	} else {
 		glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, data);
 	}

@@ -67,6 +67,11 @@ public:
 	Texture(const Texture&) = delete;
 	Texture& operator=(const Texture&) = delete;
 
+protected:
+	/// The format GL stores the pixels in: by default the upload format, leaving the size of
+	/// each component to GL.
+	virtual GLint storageFormat() const;
+
 private:
 	/// Uploads with the pixel rows packed, whatever the row length, and builds mipmaps.
 	void upload(bool allocate);

@@ -53,6 +53,8 @@ void GlyphTexture::copyPixels(const FT_Bitmap& bitmap) {
 	}
 	numPixels = width * height;
 	numBytes = numPixels;
+	// An empty image (a space) has no levels to build.
+	useMipmaps = numPixels > 0;
 	// One byte more than needed, so an empty bitmap still has a buffer of its own.
 	data = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(numBytes) + 1));
 	for (int row = 0; row < height; ++row) {
@@ -74,21 +76,6 @@ void GlyphTexture::copyPixels(const FT_Bitmap& bitmap) {
 	}
 }
 
-void GlyphTexture::load() {
-	if (loaded) {
-		return;
-	}
-	// Coverage rows are packed bytes; GL's default 4-byte row alignment would skew them.
-	GLint previousAlignment = 4;
-	glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
-	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-	glGenTextures(1, &textureId);
-	glBindTexture(GL_TEXTURE_2D, textureId);
-	glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, data);
-	// An empty image (a space) has no levels to build.
-	if (width > 0 && height > 0) {
-		glGenerateMipmap(GL_TEXTURE_2D);
-	}
-	glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
-	NodeLoadable::load();
+GLint GlyphTexture::storageFormat() const {
+	return GL_R8;
 }

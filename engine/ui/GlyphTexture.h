@@ -16,7 +16,10 @@ public:
 	void refresh(const FT_Bitmap& bitmap);
 	/// Sends the stored pixels into the existing GL storage.
 	using Texture::refresh;
-	void load() override;
+
+protected:
+	/// One byte of coverage per pixel (`GL_R8`).
+	GLint storageFormat() const override;
 
 private:
 	/// Copies the bitmap as 8-bit coverage. Rows are copied one by one with the bitmap's pitch,

@@ -1,24 +1,13 @@
 #include "ui/NodeUI.h"
 
 #include "core/EventManager.h"
-#include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
-#include "core/SharedResources.h"
 #include "core/Transform.h"
 #include "input/Mouse.h"
-#include "render/ComponentShaderBase.h"
-#include "render/FBOTexture.h"
-#include "render/MeshFactory.h"
-#include "render/OrthographicCamera.h"
+#include "render/MeshEntity.h"
 #include "render/Plane.h"
-#include "render/QuadMesh.h"
-#include "render/ShaderComponents.h"
-#include "render/StandardFrameBuffer.h"
-#include "render/TriMesh.h"
-
-#include <GL/glew.h>
-#include <glm/mat4x4.hpp>
-#include <glm/vec2.hpp>
+#include "ui/SharedUIResources.h"
+#include "ui/UIBackground.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,84 +16,6 @@
 namespace {
 
 constexpr float FLOAT_EPSILON = std::numeric_limits<float>::epsilon();
-/// Up to this value a plain number given to a unit setter is a fraction.
-constexpr float LARGEST_FRACTION = 1.00001f;
-
-/// What every UI node shares: the background shader, with its tint and alpha components
-/// at hand so each node can set its own colour just before it draws, and the scratch mesh
-/// colliders are built in. Made by the first node and held by the engine until shutdown;
-/// holds one reference on the shader and one on the mesh.
-class SharedUIResources final : public NodeResource {
-public:
-	static SharedUIResources* get() {
-		if (instance == nullptr) {
-			instance = new SharedUIResources();
-			vesk::holdSharedResource(instance);
-		}
-		return instance;
-	}
-
-	/// The scratch mesh with its six vertices, made on first use.
-	TriMesh* colliderMesh() {
-		if (collider == nullptr) {
-			collider = new TriMesh(true);
-			collider->name = "NodeUI collider mesh";
-			for (int i = 0; i < 6; ++i) {
-				collider->pushVert(Vertex(0, 0, 0));
-			}
-			collider->incrementReferenceCount();
-		}
-		return collider;
-	}
-
-	void load() override {
-		backgroundShader->load();
-		if (collider != nullptr) {
-			collider->load();
-		}
-		NodeLoadable::load();
-	}
-
-	void unload() override {
-		backgroundShader->unload();
-		if (collider != nullptr) {
-			collider->unload();
-		}
-		NodeLoadable::unload();
-	}
-
-	ComponentShaderBase* backgroundShader;
-	ShaderComponentTint* tint;
-	ShaderComponentAlpha* alpha;
-
-private:
-	SharedUIResources() : NodeResource(true), backgroundShader(new ComponentShaderBase()) {
-		backgroundShader->name = "NodeUI background shader";
-		backgroundShader->addComponent(new ShaderComponentMVP(backgroundShader));
-		backgroundShader->addComponent(new ShaderComponentTexture(backgroundShader, -1.0f));
-		tint = new ShaderComponentTint(backgroundShader, 0.0f, 0.0f, 0.0f);
-		backgroundShader->addComponent(tint);
-		alpha = new ShaderComponentAlpha(backgroundShader, 1.0f);
-		backgroundShader->addComponent(alpha);
-		backgroundShader->addComponent(new ShaderComponentDepthOffset(backgroundShader));
-		backgroundShader->compileShader();
-		backgroundShader->incrementReferenceCount();
-		NodeLoadable::load();
-	}
-
-	~SharedUIResources() override {
-		if (collider != nullptr) {
-			collider->decrementAndDelete();
-		}
-		backgroundShader->decrementAndDelete();
-		instance = nullptr;
-	}
-
-	TriMesh* collider = nullptr;
-	static SharedUIResources* instance;
-};
-
-SharedUIResources* SharedUIResources::instance = nullptr;
 
 /// Calls `f` for each child UI node, in order: the nodes under the wrapping transforms that
 /// `addChild` puts into `contents`.
@@ -120,48 +31,17 @@ template <typename F> void forEachChildNode(const Transform* contents, F&& f) {
 	}
 }
 
-GLint glInteger(GLenum name) {
-	GLint value = 0;
-	glGetIntegerv(name, &value);
-	return value;
+/// The largest `size` of the child UI nodes; 0 without children.
+template <typename F> float largestChild(const Transform* contents, F&& size) {
+	bool any = false;
+	float largest = 0.0f;
+	forEachChildNode(contents, [&](NodeUI* child) {
+		const float s = size(child);
+		largest = any ? std::max(largest, s) : s;
+		any = true;
+	});
+	return largest;
 }
-
-/// Without depth and stencil tests a draw changes colours only. (A draw left out also leaves
-/// the depth offsets of later draws a step nearer zero; their order stays.)
-bool onlyColoursAreWritten() {
-	return glIsEnabled(GL_DEPTH_TEST) == GL_FALSE && glIsEnabled(GL_STENCIL_TEST) == GL_FALSE;
-}
-
-/// A fully transparent fragment leaves colour and alpha as they were under the UI's blending:
-/// source alpha, one minus source alpha, added.
-bool transparentIsInvisible() {
-	return glIsEnabled(GL_BLEND) == GL_TRUE && glInteger(GL_BLEND_SRC_RGB) == GL_SRC_ALPHA &&
-	       glInteger(GL_BLEND_SRC_ALPHA) == GL_SRC_ALPHA && glInteger(GL_BLEND_DST_RGB) == GL_ONE_MINUS_SRC_ALPHA &&
-	       glInteger(GL_BLEND_DST_ALPHA) == GL_ONE_MINUS_SRC_ALPHA && glInteger(GL_BLEND_EQUATION_RGB) == GL_FUNC_ADD &&
-	       glInteger(GL_BLEND_EQUATION_ALPHA) == GL_FUNC_ADD;
-}
-
-/// The background's unit square flattened to a line by its transform (an empty padding box):
-/// it covers no pixel. Only while the square stays in its own plane, that is while nothing
-/// between it and that transform turns it.
-bool hasNoArea(Plane* background) {
-	const glm::vec3& scale = background->firstParent()->getScaleVector();
-	const glm::quat unturned(1.0f, 0.0f, 0.0f, 0.0f);
-	return (scale.x == 0.0f || scale.y == 0.0f) && background->childTransform->getOrientationQuat() == unturned &&
-	       background->meshTransform->getOrientationQuat() == unturned;
-}
-
-/// Hides the background for one draw of the node's tree, and shows it again afterwards.
-class BackgroundSkipped final {
-public:
-	explicit BackgroundSkipped(Plane* background) : background(background) { background->visible = false; }
-	~BackgroundSkipped() { background->visible = true; }
-	BackgroundSkipped(const BackgroundSkipped&) = delete;
-	BackgroundSkipped& operator=(const BackgroundSkipped&) = delete;
-
-private:
-	Plane* background;
-};
 
 } // namespace
 
@@ -182,20 +62,8 @@ NodeUI::NodeUI(BulletWorld* world, bool startMouseEnabled)
 	setMouseEnabled(startMouseEnabled);
 }
 
-NodeUI::~NodeUI() {
-	releaseTextureObjects();
-}
-
-void NodeUI::releaseTextureObjects() {
-	// The plane's mesh holds the rendered texture and releases it with itself.
-	delete texturedPlane;
-	texturedPlane = nullptr;
-	renderedTexture = nullptr;
-	delete renderFrameBuffer;
-	renderFrameBuffer = nullptr;
-	delete renderCamera;
-	renderCamera = nullptr;
-}
+// Where the event manager and the removed wrappers are complete types.
+NodeUI::~NodeUI() = default;
 
 // ---- Mouse events
 
@@ -248,39 +116,11 @@ void NodeUI::setUnit(UIUnit& unit, float value, bool horizontal) {
 	while (ancestor != nullptr && ancestor->width.type == UIUnit::AUTO && ancestor->parent != nullptr) {
 		ancestor = ancestor->parent;
 	}
-	if (value < 0.0f) {
-		unit.type = UIUnit::AUTO;
-	} else if (value <= FLOAT_EPSILON) {
-		unit.type = UIUnit::PIXEL;
-		unit.pixelSize = 0.0f;
-	} else if (value <= LARGEST_FRACTION) {
-		unit.type = UIUnit::RATIONAL;
-		unit.rationalSize = value;
-		if (ancestor != nullptr) {
-			unit.referenceUnit = horizontal ? &ancestor->width : &ancestor->height;
-		} else {
-			unit.referenceUnit = nullptr;
-		}
-	} else {
-		unit.type = UIUnit::PIXEL;
-		unit.pixelSize = value;
+	UIUnit* reference = nullptr;
+	if (ancestor != nullptr) {
+		reference = horizontal ? &ancestor->width : &ancestor->height;
 	}
-}
-
-void NodeUI::setPaddingLeft(float value) {
-	setUnit(paddingLeft, value, true);
-}
-
-void NodeUI::setPaddingRight(float value) {
-	setUnit(paddingRight, value, true);
-}
-
-void NodeUI::setPaddingTop(float value) {
-	setUnit(paddingTop, value, false);
-}
-
-void NodeUI::setPaddingBottom(float value) {
-	setUnit(paddingBottom, value, false);
+	unit.setPlain(value, reference);
 }
 
 void NodeUI::setPadding(float left, float right, float bottom, float top) {
@@ -290,121 +130,53 @@ void NodeUI::setPadding(float left, float right, float bottom, float top) {
 	setPaddingTop(top);
 }
 
-void NodeUI::setPadding(float horizontal, float vertical) {
-	setPadding(horizontal, horizontal, vertical, vertical);
-}
-
-void NodeUI::setPadding(float all) {
-	setPadding(all, all, all, all);
-}
-
-void NodeUI::setMarginLeft(float value) {
-	setUnit(marginLeft, value, true);
-}
-
-void NodeUI::setMarginRight(float value) {
-	setUnit(marginRight, value, true);
-}
-
-void NodeUI::setMarginBottom(float value) {
-	setUnit(marginBottom, value, false);
-}
-
-void NodeUI::setMarginTop(float value) {
-	setUnit(marginTop, value, false);
-}
-
 void NodeUI::setRationalWidth(float fraction, NodeUI* reference) {
-	width.type = UIUnit::RATIONAL;
-	width.rationalSize = fraction;
-	width.referenceUnit = &reference->width;
+	width.setFraction(fraction, &reference->width);
 	updateWidth();
 }
 
 void NodeUI::setRationalHeight(float fraction, NodeUI* reference) {
-	height.type = UIUnit::RATIONAL;
-	height.rationalSize = fraction;
-	height.referenceUnit = &reference->height;
+	height.setFraction(fraction, &reference->height);
 	updateHeight();
 }
 
 void NodeUI::setPixelWidth(float pixels) {
-	if (boxSizing == 1) {
-		pixels -= marginLeft.getSize() + marginRight.getSize() + paddingLeft.getSize() + paddingRight.getSize();
-	}
-	width.type = UIUnit::PIXEL;
-	width.pixelSize = pixels;
+	horizontal().setPixels(pixels);
 	forEachChildNode(contents, [](NodeUI* child) { child->updateWidth(); });
 }
 
 void NodeUI::setPixelHeight(float pixels) {
-	if (boxSizing == 1) {
-		pixels -= marginBottom.getSize() + marginTop.getSize() + paddingBottom.getSize() + paddingTop.getSize();
-	}
-	height.type = UIUnit::PIXEL;
-	height.pixelSize = pixels;
+	vertical().setPixels(pixels);
 	forEachChildNode(contents, [](NodeUI* child) { child->updateHeight(); });
 }
 
 void NodeUI::setAutoresizeWidth() {
-	width.type = UIUnit::AUTO;
-	width.measuredSize = getContentsWidth();
+	width.setMeasured(getContentsWidth());
 	forEachChildNode(contents, [](NodeUI* child) { child->updateWidth(); });
 }
 
 void NodeUI::setAutoresizeHeight() {
-	height.type = UIUnit::AUTO;
-	height.measuredSize = getContentsHeight();
+	height.setMeasured(getContentsHeight());
 	forEachChildNode(contents, [](NodeUI* child) { child->updateHeight(); });
 }
 
 void NodeUI::setSquareWidth(float fraction) {
-	width.type = UIUnit::RATIONAL;
-	width.rationalSize = fraction;
-	width.referenceUnit = &height;
+	width.setFraction(fraction, &height);
 	updateWidth();
 }
 
 void NodeUI::setSquareHeight(float fraction) {
-	height.type = UIUnit::RATIONAL;
-	height.rationalSize = fraction;
-	height.referenceUnit = &width;
+	height.setFraction(fraction, &width);
 	updateHeight();
 }
 
 void NodeUI::updateWidth() {
-	for (UIUnit* unit : {&marginLeft, &paddingLeft, &paddingRight, &marginRight}) {
-		if (unit->type == UIUnit::RATIONAL) {
-			unit->measureFraction();
-		}
-	}
-	if (width.type == UIUnit::RATIONAL) {
-		width.measureFraction();
-		if (boxSizing == 1) {
-			width.measuredSize -=
-			    marginLeft.getSize() + paddingLeft.getSize() + paddingRight.getSize() + marginRight.getSize();
-		}
-	} else if (width.type == UIUnit::AUTO) {
-		width.measuredSize = getContentsWidth();
-	}
+	horizontal().measure([this] { return getContentsWidth(); });
 	forEachChildNode(contents, [](NodeUI* child) { child->updateWidth(); });
 }
 
 void NodeUI::updateHeight() {
-	for (UIUnit* unit : {&marginBottom, &paddingBottom, &paddingTop, &marginTop}) {
-		if (unit->type == UIUnit::RATIONAL) {
-			unit->measureFraction();
-		}
-	}
-	if (height.type == UIUnit::RATIONAL) {
-		height.measureFraction();
-		if (boxSizing == 1) {
-			height.measuredSize -=
-			    marginBottom.getSize() + paddingBottom.getSize() + paddingTop.getSize() + marginTop.getSize();
-		}
-	} else if (height.type == UIUnit::AUTO) {
-		height.measuredSize = getContentsHeight();
-	}
+	vertical().measure([this] { return getContentsHeight(); });
 	forEachChildNode(contents, [](NodeUI* child) { child->updateHeight(); });
 }
 
@@ -421,56 +193,12 @@ void NodeUI::repositionChildren() {
 	paddingTransform->translate(paddingLeft.getSize(), paddingBottom.getSize(), 0.0f, false);
 }
 
-float NodeUI::getWidth(bool withPadding, bool withMargin) {
-	float w = width.getSize();
-	if (withPadding) {
-		w += paddingLeft.getSize() + paddingRight.getSize();
-	}
-	if (withMargin) {
-		w += marginLeft.getSize() + marginRight.getSize();
-	}
-	return w;
-}
-
-float NodeUI::getWidth() {
-	return width.getSize();
-}
-
-float NodeUI::getHeight(bool withPadding, bool withMargin) {
-	float h = height.getSize();
-	if (withPadding) {
-		h += paddingBottom.getSize() + paddingTop.getSize();
-	}
-	if (withMargin) {
-		h += marginBottom.getSize() + marginTop.getSize();
-	}
-	return h;
-}
-
-float NodeUI::getHeight() {
-	return height.getSize();
-}
-
 float NodeUI::getContentsWidth() {
-	bool any = false;
-	float largest = 0.0f;
-	forEachChildNode(contents, [&](NodeUI* child) {
-		const float w = child->getWidth(true, true);
-		largest = any ? std::max(largest, w) : w;
-		any = true;
-	});
-	return largest;
+	return largestChild(contents, [](NodeUI* child) { return child->getWidth(true, true); });
 }
 
 float NodeUI::getContentsHeight() {
-	bool any = false;
-	float largest = 0.0f;
-	forEachChildNode(contents, [&](NodeUI* child) {
-		const float h = child->getHeight(true, true);
-		largest = any ? std::max(largest, h) : h;
-		any = true;
-	});
-	return largest;
+	return largestChild(contents, [](NodeUI* child) { return child->getHeight(true, true); });
 }
 
 void NodeUI::setBackgroundColour(float red, float green, float blue, float alpha) {
@@ -520,12 +248,7 @@ void NodeUI::applyRecursively(const std::function<void(NodeUI*)>& callable, bool
 }
 
 void NodeUI::invalidateLayout() {
-	applyRecursively(
-	    [](NodeUI* node) {
-		    node->textureDirty = true;
-		    node->layoutDirty = true;
-	    },
-	    true);
+	applyRecursively([](NodeUI* node) { node->textureDirty = node->layoutDirty = true; }, true);
 }
 
 bool NodeUI::isLayoutDirty() {
@@ -553,19 +276,9 @@ void NodeUI::translatePhysical(float x, float y, float z, bool relative) {
 // ---- Collider
 
 void NodeUI::updateCollider() {
-	const glm::mat4& m = background->meshTransform->getCumulativeModelMatrix();
-	const glm::vec4 corners[6] = {
-	    m * glm::vec4(0, 1, 0, 1), m * glm::vec4(1, 1, 0, 1), m * glm::vec4(1, 0, 0, 1),
-	    m * glm::vec4(1, 0, 0, 1), m * glm::vec4(0, 0, 0, 1), m * glm::vec4(0, 0, 0, 1),
-	};
-	TriMesh* mesh = SharedUIResources::get()->colliderMesh();
-	for (std::size_t i = 0; i < 6; ++i) {
-		mesh->vertices[i].x = corners[i].x;
-		mesh->vertices[i].y = corners[i].y;
-		mesh->vertices[i].z = corners[i].z;
-	}
-	mesh->dirty = true;
-	setColliderAsMesh(mesh);
+	// The background's mesh transform includes the padding-box scale and the placement by
+	// every ancestor up to the UI layer.
+	setColliderAsMesh(SharedUIResources::get()->colliderMesh(background->meshTransform->getCumulativeModelMatrix()));
 	if (body == nullptr) {
 		createRigidBody(0.0f, 1, 0xFFFF);
 	}
@@ -616,9 +329,7 @@ void NodeUI::update(Step* step) {
 		childTransform->update(step);
 	}
 	if (renderMode == TEXTURE && visible) {
-		if (texturedPlane != nullptr) {
-			texturedPlane->update(step);
-		}
+		textureMode.update(step);
 		isLayoutDirty();
 		if (textureDirty) {
 			autoResize();
@@ -637,116 +348,27 @@ void NodeUI::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	}
 	getTexturedPlane();
 	// A node switched to texture mode has no texture yet, whether or not it changed since.
-	if (textureDirty || renderedTexture == nullptr) {
+	if (textureDirty || textureMode.renderedTexture == nullptr) {
 		renderToTexture(renderOptions);
 	}
-	if (renderedTexture == nullptr) {
-		// Still below a pixel: nothing to show.
-		textureDirty = false;
-		return;
-	}
-	SharedUIResources* shared = SharedUIResources::get();
-	shared->tint->tintRed = 0.0f;
-	shared->tint->tintGreen = 0.0f;
-	shared->tint->tintBlue = 0.0f;
-	shared->alpha->alpha = textureAlpha;
-	texturedPlane->render(matrixStack, renderOptions);
+	textureMode.show(matrixStack, renderOptions, textureAlpha);
 	textureDirty = false;
 }
 
 MeshEntity* NodeUI::getTexturedPlane() {
-	if (texturedPlane == nullptr) {
-		QuadMesh* quad = MeshFactory::getPlaneMesh(0.5f, 0.5f, true);
-		quad->scaleModeMag = GL_NEAREST;
-		quad->scaleModeMin = GL_NEAREST;
-		texturedPlane = new MeshEntity(quad, background->shader);
-	}
-	return texturedPlane;
+	return textureMode.getTexturedPlane(background->shader);
 }
 
 Texture* NodeUI::renderToTexture(RenderOptions* renderOptions) {
-	const float w = getWidth(true, true);
-	const float h = getHeight(true, true);
-	if (w < 1.0f || h < 1.0f) {
-		return renderedTexture;
-	}
 	getTexturedPlane();
-	if (renderCamera == nullptr) {
-		renderCamera = new OrthographicCamera(0.0f, w, 0.0f, h, -1.0f, 1.0f);
-		renderCamera->name = "NodeUI texture cam";
-	}
-	if (renderFrameBuffer == nullptr) {
-		renderFrameBuffer = new StandardFrameBuffer(false);
-		renderFrameBuffer->name = "NodeUI texture framebuffer";
-	}
-
-	const RenderOptions::Viewport savedViewport = renderOptions->viewPortDimensions;
-	const auto pixelWidth = static_cast<unsigned int>(w);
-	const auto pixelHeight = static_cast<unsigned int>(h);
-	renderOptions->viewPortDimensions = {0, 0, static_cast<int>(pixelWidth), static_cast<int>(pixelHeight)};
-	glViewport(0, 0, static_cast<GLsizei>(pixelWidth), static_cast<GLsizei>(pixelHeight));
-
-	// The quad covers the outer box; the texture's rows run bottom first, the quad's UVs top
-	// first, hence the flip.
-	texturedPlane->childTransform->translate(w * 0.5f, h * 0.5f, 0.0f, false);
-	texturedPlane->childTransform->scale(w, -h, 1.0f);
-
-	if (renderFrameBuffer->width != pixelWidth || renderFrameBuffer->height != pixelHeight) {
-		renderFrameBuffer->width = pixelWidth;
-		renderFrameBuffer->height = pixelHeight;
-		renderFrameBuffer->unload();
-		renderFrameBuffer->load();
-		if (renderedTexture != nullptr) {
-			renderCamera->right = w;
-			renderCamera->top = h;
-			texturedPlane->mesh->clearTextures();
-			renderedTexture = nullptr;
-		}
-	}
-
-	renderFrameBuffer->bindFrameBuffer();
-	const bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
-	if (depthTest) {
-		glDisable(GL_DEPTH_TEST);
-	}
-	RenderOptions textureOptions;
-	textureOptions.viewPortDimensions = renderOptions->viewPortDimensions;
-	MatrixStack textureStack;
-	textureStack.projectionMatrix = renderCamera->getProjectionMatrix(glm::vec2(w, h));
-	textureStack.viewMatrix = renderCamera->getViewMatrix();
-	textureStack.markCachesDirty();
-	glClearColor(textureOptions.clearColour.r, textureOptions.clearColour.g, textureOptions.clearColour.b, 0.0f);
-	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-	renderDirect(&textureStack, &textureOptions);
-	if (depthTest) {
-		glEnable(GL_DEPTH_TEST);
-	}
-	FrameBufferInterface::popFrameBuffer();
-
-	if (renderedTexture != nullptr) {
-		renderedTexture->refresh();
-	} else {
-		renderedTexture = new FBOTexture(renderFrameBuffer);
-		renderedTexture->load();
-		texturedPlane->mesh->pushTexture2D(renderedTexture);
-	}
-
-	renderOptions->viewPortDimensions = savedViewport;
-	glViewport(savedViewport.x, savedViewport.y, savedViewport.width, savedViewport.height);
-	return renderedTexture;
+	return textureMode.render(getWidth(true, true), getHeight(true, true), renderOptions,
+	                          [this](MatrixStack* stack, RenderOptions* options) { renderDirect(stack, options); });
 }
 
 void NodeUI::renderDirect(MatrixStack* matrixStack, RenderOptions* renderOptions) {
-	SharedUIResources* shared = SharedUIResources::get();
-	shared->tint->tintRed = backgroundColour.r;
-	shared->tint->tintGreen = backgroundColour.g;
-	shared->tint->tintBlue = backgroundColour.b;
-	shared->alpha->alpha = backgroundColour.a;
-	// Most nodes of a UI are containers with a transparent or empty background; drawing such
-	// a background would only cost time.
-	if (background->visible && onlyColoursAreWritten() &&
-	    (hasNoArea(background) || (backgroundColour.a == 0.0f && transparentIsInvisible()))) {
-		const BackgroundSkipped skipped(background);
+	SharedUIResources::get()->setColour(backgroundColour);
+	if (vesk::backgroundShowsNothing(background, backgroundColour.a, renderOptions)) {
+		const vesk::BackgroundSkipped skipped(background);
 		childTransform->render(matrixStack, renderOptions);
 	} else {
 		childTransform->render(matrixStack, renderOptions);
@@ -763,7 +385,7 @@ void NodeUI::unload() {
 	SharedUIResources::get()->unload();
 	Entity::unload();
 	// Rebuilt by the next texture render, in whatever context is current then.
-	releaseTextureObjects();
+	textureMode.release();
 	textureDirty = true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "physics/NodeBulletBody.h"
+#include "ui/BoxAxis.h"
+#include "ui/UITextureMode.h"
 #include "ui/UIUnit.h"
 
 #include <glm/vec4.hpp>
@@ -10,12 +12,9 @@
 #include <vector>
 
 class BulletWorld;
-class FBOTexture;
 class MeshEntity;
 class Mouse;
-class OrthographicCamera;
 class Plane;
-class StandardFrameBuffer;
 class Texture;
 class Transform;
 
@@ -40,8 +39,8 @@ class EventManager;
 /// at the node's next update.
 ///
 /// A node draws its tree directly, or (`TEXTURE` mode) renders it into a texture whenever
-/// its appearance changed and draws that texture as one quad. The texture-mode objects are
-/// owned by the node and rebuilt after `unload`.
+/// its appearance changed and draws that texture as one quad (`textureMode`, rebuilt after
+/// `unload`). The sizes are worked out one axis at a time (`BoxAxis`).
 class NodeUI : public NodeBulletBody {
 public:
 	enum RenderMode : int {
@@ -65,17 +64,19 @@ public:
 	/// Padding and margin setters read a plain number: negative means measured (`AUTO`), up
 	/// to 1.00001 a fraction of the nearest ancestor that is not measured from its contents
 	/// (so 1 is 100 %), anything larger a pixel count. They need the node to have a parent.
-	virtual void setPaddingLeft(float value);
-	virtual void setPaddingRight(float value);
-	virtual void setPaddingTop(float value);
-	virtual void setPaddingBottom(float value);
+	virtual void setPaddingLeft(float value) { setUnit(paddingLeft, value, true); }
+	virtual void setPaddingRight(float value) { setUnit(paddingRight, value, true); }
+	virtual void setPaddingTop(float value) { setUnit(paddingTop, value, false); }
+	virtual void setPaddingBottom(float value) { setUnit(paddingBottom, value, false); }
 	virtual void setPadding(float left, float right, float bottom, float top);
-	virtual void setPadding(float horizontal, float vertical);
-	virtual void setPadding(float all);
-	void setMarginLeft(float value);
-	void setMarginRight(float value);
-	void setMarginBottom(float value);
-	void setMarginTop(float value);
+	virtual void setPadding(float horizontal, float vertical) {
+		setPadding(horizontal, horizontal, vertical, vertical);
+	}
+	virtual void setPadding(float all) { setPadding(all, all, all, all); }
+	void setMarginLeft(float value) { setUnit(marginLeft, value, true); }
+	void setMarginRight(float value) { setUnit(marginRight, value, true); }
+	void setMarginBottom(float value) { setUnit(marginBottom, value, false); }
+	void setMarginTop(float value) { setUnit(marginTop, value, false); }
 
 	virtual void setRationalWidth(float fraction, NodeUI* reference);
 	virtual void setRationalHeight(float fraction, NodeUI* reference);
@@ -100,10 +101,10 @@ public:
 	/// The quad that shows the rendered texture, made on first use.
 	virtual MeshEntity* getTexturedPlane();
 
-	virtual float getWidth(bool withPadding, bool withMargin);
-	virtual float getWidth();
-	virtual float getHeight(bool withPadding, bool withMargin);
-	virtual float getHeight();
+	virtual float getWidth(bool withPadding, bool withMargin) { return horizontal().outer(withPadding, withMargin); }
+	virtual float getWidth() { return width.getSize(); }
+	virtual float getHeight(bool withPadding, bool withMargin) { return vertical().outer(withPadding, withMargin); }
+	virtual float getHeight() { return height.getSize(); }
 
 	/// The child is owned by this node from now on, under its own wrapping transform in
 	/// `contents`.
@@ -179,21 +180,20 @@ public:
 	/// Sizes and positions must be recomputed at the next update.
 	bool layoutDirty = true;
 	int renderMode = DIRECT;
-	/// Texture mode: made on first use, released by `unload` and with the node.
-	OrthographicCamera* renderCamera = nullptr;
-	StandardFrameBuffer* renderFrameBuffer = nullptr;
-	/// Held by `texturedPlane`'s mesh.
-	FBOTexture* renderedTexture = nullptr;
-	MeshEntity* texturedPlane = nullptr;
+	/// The camera, frame buffer, texture and quad of `TEXTURE` mode, made on first use and
+	/// released by `unload` and with the node.
+	UITextureMode textureMode;
 
 protected:
-	/// The unit-setter rule for one margin or padding.
+	/// A margin or padding from a plain number (`UIUnit::setPlain`), fractions of the
+	/// nearest ancestor not measured from its contents.
 	void setUnit(UIUnit& unit, float value, bool horizontal);
 	/// Draws the child transform with this node's background tint.
 	void renderDirect(MatrixStack* matrixStack, RenderOptions* renderOptions);
 
 private:
-	void releaseTextureObjects();
+	BoxAxis horizontal() { return {marginLeft, paddingLeft, width, paddingRight, marginRight, boxSizing}; }
+	BoxAxis vertical() { return {marginBottom, paddingBottom, height, paddingTop, marginTop, boxSizing}; }
 
 	/// Wrapping transforms of removed children. A child may remove itself while its wrapper
 	/// is updating it, so they are deleted at this node's next update, not at once.

@@ -13,7 +13,6 @@
 
 namespace {
 constexpr float FLOAT_EPSILON = std::numeric_limits<float>::epsilon();
-constexpr float LARGEST_FRACTION = 1.00001f;
 constexpr float SLIDER_WIDTH = 10.0f;
 } // namespace
 
@@ -49,17 +48,15 @@ Slider::Slider(BulletWorld* world, float initialValue, float rangeMin, float ran
 
 void Slider::autoResize() {
 	NodeUI::autoResize();
-	// The marker's height follows its width, read as a plain length: measured below 0, a
-	// fraction of the layout's height up to 1.00001, pixels above.
-	const float side = thumb->getWidth(true, false);
-	if (side < 0.0f) {
+	// The marker's height follows its width, read as a plain length (a fraction is of the
+	// layout's height).
+	const UIUnit::Plain side = UIUnit::readPlain(thumb->getWidth(true, false));
+	if (side.type == UIUnit::AUTO) {
 		thumb->height.type = UIUnit::AUTO;
-	} else if (side <= FLOAT_EPSILON) {
-		thumb->setPixelHeight(0.0f);
-	} else if (side <= LARGEST_FRACTION) {
-		thumb->setRationalHeight(side, layout);
+	} else if (side.type == UIUnit::RATIONAL) {
+		thumb->setRationalHeight(side.size, layout);
 	} else {
-		thumb->setPixelHeight(side);
+		thumb->setPixelHeight(side.size);
 	}
 }
 

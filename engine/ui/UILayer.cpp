@@ -7,8 +7,8 @@
 #include "physics/BulletDebugDrawer.h"
 #include "physics/BulletWorld.h"
 #include "render/OrthographicCamera.h"
+#include "render/RenderState.h"
 
-#include <GL/glew.h>
 #include <glm/vec2.hpp>
 
 namespace {
@@ -78,10 +78,7 @@ void UILayer::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	if (!visible) {
 		return;
 	}
-	const bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
-	if (depthTest) {
-		glDisable(GL_DEPTH_TEST);
-	}
+	const bool depthTest = vesk::setDepthTest(renderOptions, false);
 	Shader* overrideShader = renderOptions->overrideShader;
 	matrixStack->pushMatrix();
 	matrixStack->projectionMatrix = camera->getProjectionMatrix(glm::vec2(getWidth(), getHeight()));
@@ -90,7 +87,5 @@ void UILayer::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	NodeUI::render(matrixStack, renderOptions);
 	matrixStack->popMatrix();
 	renderOptions->overrideShader = overrideShader;
-	if (depthTest) {
-		glEnable(GL_DEPTH_TEST);
-	}
+	vesk::setDepthTest(renderOptions, depthTest);
 }

@@ -1,36 +1,35 @@
-#include "ui/NodeUI.h"
+#include "ui/BoxAxis.h"
+#include "ui/UIUnit.h"
 
-#include "core/Event.h"
-#include "core/EventManager.h"
-#include "render/Plane.h"
-
-#include "UiTestSupport.h"
-#include "support/LogCapture.h"
-
-#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
-#include <memory>
+// The box model alone, one axis at a time, without a UI node and without GL.
 
 namespace {
 
-class BoxModelTest : public UiTest {
-protected:
-	void SetUp() override {
-		UiTest::SetUp();
-		root.setPixelWidth(200);
-		root.setPixelHeight(100);
-		child = box(0, 0);
-		root.addChild(child);
+/// The five units of one axis of a node, from its origin outward.
+struct Axis {
+	BoxAxis view() { return {nearMargin, nearPadding, size, farPadding, farMargin, boxSizing}; }
+	/// Measures with contents of the given size.
+	void measure(float contentsSize = 0.0f) {
+		view().measure([contentsSize] { return contentsSize; });
 	}
 
-	NodeUI root{&world, false};
-	NodeUI* child = nullptr;
+	UIUnit nearMargin;
+	UIUnit nearPadding;
+	UIUnit size;
+	UIUnit farPadding;
+	UIUnit farMargin;
+	int boxSizing = 1;
 };
 
 } // namespace
 
-TEST_F(BoxModelTest, APlainNumberIsAFractionUpToOneAndPixelsAbove) {
+TEST(BoxModelTest, APlainNumberIsAFractionUpToOneAndPixelsAbove) {
+	UIUnit ancestorWidth;
+	ancestorWidth.setPixels(200);
+	Axis axis;
+	UIUnit& padding = axis.nearPadding;
 	struct Case {
 		float value;
 		int type;
@@ -40,215 +39,103 @@ TEST_F(BoxModelTest, APlainNumberIsAFractionUpToOneAndPixelsAbove) {
 	    {0.1f, UIUnit::RATIONAL, 20.0f},        {2.0f, UIUnit::PIXEL, 2.0f},
 	    {1.0f, UIUnit::RATIONAL, 200.0f},       {0.0f, UIUnit::PIXEL, 0.0f},
 	    {1.00001f, UIUnit::RATIONAL, 200.002f}, {1.001f, UIUnit::PIXEL, 1.001f},
+	    {1e-8f, UIUnit::PIXEL, 0.0f},
 	};
 	for (const Case& c : cases) {
-		child->setPaddingLeft(c.value);
-		child->updateWidth();
-		EXPECT_EQ(child->paddingLeft.type, c.type) << c.value;
-		EXPECT_FLOAT_EQ(child->paddingLeft.getSize(), c.size) << c.value;
+		padding.setPlain(c.value, &ancestorWidth);
+		axis.measure();
+		EXPECT_EQ(padding.type, c.type) << c.value;
+		EXPECT_FLOAT_EQ(padding.getSize(), c.size) << c.value;
+		const UIUnit::Plain read = UIUnit::readPlain(c.value);
+		EXPECT_EQ(read.type, c.type) << c.value;
 	}
 
 	// Negative: measured from the contents; nothing else changes until it is measured.
-	child->setPaddingLeft(0.1f);
-	child->updateWidth();
-	child->setPaddingLeft(-1.0f);
-	EXPECT_EQ(child->paddingLeft.type, UIUnit::AUTO);
-	EXPECT_FLOAT_EQ(child->paddingLeft.getSize(), 20.0f);
-	EXPECT_FLOAT_EQ(child->paddingLeft.rationalSize, 0.1f);
+	padding.setPlain(0.1f, &ancestorWidth);
+	axis.measure();
+	padding.setPlain(-1.0f, &ancestorWidth);
+	EXPECT_EQ(padding.type, UIUnit::AUTO);
+	EXPECT_FLOAT_EQ(padding.getSize(), 20.0f);
+	EXPECT_FLOAT_EQ(padding.rationalSize, 0.1f);
+
+	// Without a reference there is nothing to take a fraction of.
+	padding.setPlain(0.5f, nullptr);
+	axis.measure();
+	EXPECT_EQ(padding.type, UIUnit::RATIONAL);
+	EXPECT_FLOAT_EQ(padding.getSize(), 0.0f);
 }
 
-TEST_F(BoxModelTest, FractionsAreOfTheNearestAncestorNotSizedByItsContents) {
-	auto* middle = box(0, 40);
-	middle->setAutoresizeWidth();
-	child->addChild(middle);
-	auto* inner = box(0, 0);
-	middle->addChild(inner);
-	child->setPixelWidth(300);
+TEST(BoxModelTest, BoxSizingDecidesWhetherGivenSizesIncludeMarginsAndPaddings) {
+	Axis root;
+	root.view().setPixels(200);
+	Axis child;
+	child.nearPadding.setPixels(10);
+	child.farPadding.setPixels(10);
+	child.nearMargin.setPixels(5);
+	child.farMargin.setPixels(5);
+	child.view().setPixels(100);
+	EXPECT_FLOAT_EQ(child.view().outer(false, false), 70.0f);
+	EXPECT_FLOAT_EQ(child.view().outer(true, false), 90.0f);
+	EXPECT_FLOAT_EQ(child.view().outer(true, true), 100.0f);
+	EXPECT_FLOAT_EQ(child.view().outer(false, true), 80.0f);
 
-	inner->setPaddingLeft(0.5f);
-	inner->setMarginTop(0.5f);
-	inner->updateWidth();
-	inner->updateHeight();
-	EXPECT_EQ(inner->paddingLeft.referenceUnit, &child->width);
-	EXPECT_FLOAT_EQ(inner->paddingLeft.getSize(), 150.0f);
-	// The walk looks at widths for vertical units too: the height is taken from the same node.
-	EXPECT_EQ(inner->marginTop.referenceUnit, &child->height);
+	child.size.setFraction(0.5f, &root.size);
+	child.measure();
+	EXPECT_FLOAT_EQ(child.view().outer(true, true), 100.0f);
+	root.view().setPixels(400);
+	child.measure();
+	EXPECT_FLOAT_EQ(child.size.getSize(), 170.0f);
 
-	// Without a parent there is nothing to take a fraction of.
-	NodeUI orphan(&world, false);
-	orphan.setPaddingRight(0.5f);
-	orphan.updateWidth();
-	EXPECT_EQ(orphan.paddingRight.type, UIUnit::RATIONAL);
-	EXPECT_FLOAT_EQ(orphan.paddingRight.getSize(), 0.0f);
+	child.boxSizing = 0;
+	child.view().setPixels(100);
+	EXPECT_FLOAT_EQ(child.size.getSize(), 100.0f);
+	EXPECT_FLOAT_EQ(child.view().outer(true, true), 130.0f);
+	child.measure();
+	EXPECT_FLOAT_EQ(child.size.getSize(), 100.0f);
+	child.size.setFraction(0.5f, &root.size);
+	child.measure();
+	EXPECT_FLOAT_EQ(child.size.getSize(), 200.0f) << "a content size: margins and paddings come on top";
 }
 
-TEST_F(BoxModelTest, BoxSizingDecidesWhetherGivenSizesIncludeMarginsAndPaddings) {
-	child->setPadding(10);
-	child->setMarginLeft(5);
-	child->setMarginRight(5);
-	child->setPixelWidth(100);
-	EXPECT_FLOAT_EQ(child->getWidth(), 70.0f);
-	EXPECT_FLOAT_EQ(child->getWidth(true, false), 90.0f);
-	EXPECT_FLOAT_EQ(child->getWidth(true, true), 100.0f);
-
-	child->setRationalWidth(0.5f, &root);
-	EXPECT_FLOAT_EQ(child->getWidth(true, true), 100.0f);
-	root.setPixelWidth(400);
-	EXPECT_FLOAT_EQ(child->getWidth(), 170.0f);
-
-	child->boxSizing = 0;
-	child->setPixelWidth(100);
-	EXPECT_FLOAT_EQ(child->getWidth(), 100.0f);
-	EXPECT_FLOAT_EQ(child->getWidth(true, true), 130.0f);
-	child->updateWidth();
-	EXPECT_FLOAT_EQ(child->getWidth(), 100.0f);
+TEST(BoxModelTest, FractionalMarginsAndPaddingsAreMeasuredWithTheAxis) {
+	Axis root;
+	root.view().setPixels(200);
+	Axis child;
+	child.nearMargin.setFraction(0.1f, &root.size);
+	child.farPadding.setFraction(0.05f, &root.size);
+	child.size.setFraction(1.0f, &root.size);
+	child.measure();
+	EXPECT_FLOAT_EQ(child.nearMargin.getSize(), 20.0f);
+	EXPECT_FLOAT_EQ(child.farPadding.getSize(), 10.0f);
+	EXPECT_FLOAT_EQ(child.size.getSize(), 170.0f);
+	EXPECT_FLOAT_EQ(child.view().outer(true, true), 200.0f);
 }
 
-TEST_F(BoxModelTest, SquareAndMeasuredSizesFollowTheirReferences) {
-	child->setPixelHeight(40);
-	child->setSquareWidth(0.5f);
-	EXPECT_FLOAT_EQ(child->getWidth(), 20.0f);
-	child->setPixelWidth(30);
-	child->setSquareHeight(2.0f);
-	EXPECT_FLOAT_EQ(child->getHeight(), 60.0f);
+TEST(BoxModelTest, SquareAndMeasuredSizesFollowTheirReferences) {
+	Axis horizontal;
+	Axis vertical;
+	vertical.view().setPixels(40);
+	horizontal.size.setFraction(0.5f, &vertical.size);
+	horizontal.measure();
+	EXPECT_FLOAT_EQ(horizontal.size.getSize(), 20.0f);
+	horizontal.view().setPixels(30);
+	vertical.size.setFraction(2.0f, &horizontal.size);
+	vertical.measure();
+	EXPECT_FLOAT_EQ(vertical.size.getSize(), 60.0f);
 
-	child->addChild(box(12, 7));
-	auto* wide = box(25, 3);
-	wide->setMarginRight(5);
-	child->addChild(wide);
-	child->setAutoresizeWidth();
-	child->setAutoresizeHeight();
-	EXPECT_FLOAT_EQ(child->getWidth(), 30.0f);
-	EXPECT_FLOAT_EQ(child->getHeight(), 7.0f);
-	EXPECT_FLOAT_EQ(std::unique_ptr<NodeUI>(box(1, 1))->getContentsWidth(), 0.0f);
-}
-
-TEST_F(BoxModelTest, AnUpdateFitsTheBackgroundToThePaddingBoxAndPlacesTheContents) {
-	child->setPixelWidth(100);
-	child->setPixelHeight(50);
-	child->setMarginLeft(3);
-	child->setMarginBottom(4);
-	child->setPaddingLeft(6);
-	child->setPaddingTop(8);
-	child->boxSizing = 0;
-	child->setPixelWidth(100);
-	child->setPixelHeight(50);
-	child->update(&step);
-
-	EXPECT_FALSE(child->layoutDirty);
-	EXPECT_EQ(child->background->firstParent()->getScaleVector(), glm::vec3(106, 58, 1));
-	EXPECT_EQ(child->marginTransform->getTranslationVector(), glm::vec3(3, 4, 0));
-	EXPECT_EQ(child->paddingTransform->getTranslationVector(), glm::vec3(6, 0, 0));
-}
-
-TEST_F(BoxModelTest, DirtinessSpreadsDownOnInvalidationAndIsFoundUpward) {
-	auto* grandchild = box(5, 5);
-	child->addChild(grandchild);
-	root.update(&step);
-	// Hidden, a node has nothing to redraw; showing it again does.
-	root.setVisible(false);
-	root.render(nullptr, nullptr);
-	EXPECT_FALSE(root.textureDirty);
-	root.setVisible(true);
-	EXPECT_TRUE(root.textureDirty);
-	root.textureDirty = false;
-	grandchild->textureDirty = false;
-	child->textureDirty = false;
-	EXPECT_FALSE(root.isLayoutDirty());
-
-	grandchild->setBackgroundColour(1, 0, 0, 1);
-	EXPECT_TRUE(root.isLayoutDirty());
-	EXPECT_TRUE(child->textureDirty);
-	EXPECT_TRUE(root.textureDirty);
-
-	root.textureDirty = false;
-	child->textureDirty = false;
-	root.setVisible(false);
-	root.textureDirty = false;
-	EXPECT_FALSE(root.isLayoutDirty());
-
-	child->invalidateLayout();
-	EXPECT_TRUE(child->layoutDirty && grandchild->layoutDirty && grandchild->textureDirty);
-	EXPECT_FALSE(root.layoutDirty);
-}
-
-TEST_F(BoxModelTest, RemovingAChildHandsItBackAndRemovingAStrangerChangesNothing) {
-	auto* second = box(10, 10);
-	root.addChild(second, false);
-	root.update(&step);
-
-	NodeUI stranger(&world, false);
-	EXPECT_EQ(root.removeChild(&stranger), -1);
-	auto* nephew = box(1, 1);
-	child->addChild(nephew);
-	root.layoutDirty = false;
-	EXPECT_EQ(root.removeChild(nephew), -1);
-	EXPECT_EQ(nephew->parent, child);
-	EXPECT_FALSE(root.layoutDirty);
-	EXPECT_EQ(root.contents->children.size(), 2u);
-
-	std::unique_ptr<NodeUI> removed(child);
-	EXPECT_EQ(root.removeChild(child), 0);
-	EXPECT_EQ(child->parent, nullptr);
-	EXPECT_TRUE(child->parents.empty());
-	EXPECT_TRUE(root.layoutDirty);
-	ASSERT_EQ(root.childNodes(), std::vector<NodeUI*>{second});
-	EXPECT_EQ(root.removeChild(second, false), 0);
-	delete second;
-	EXPECT_TRUE(root.contents->children.empty());
-}
-
-TEST_F(BoxModelTest, TranslatingANodeMovesTheTransformThatHoldsIt) {
-	LogCapture log;
-	child->translatePhysical(5, 6, 0, false);
-	child->translatePhysical(1, 1, 0, true);
-	EXPECT_EQ(placeOf(child), glm::vec3(6, 7, 0));
-	EXPECT_TRUE(child->childTransform->getTranslationVector() == glm::vec3(0));
-
-	root.translatePhysical(1, 1, 1, true);
-	EXPECT_TRUE(log.contains("The list of parents was empty - Return nullptr"));
-}
-
-TEST_F(BoxModelTest, AMouseNodeKeepsACollidingHullOverItsPaddingBox) {
-	auto* button = box(40, 20, true);
-	root.addChild(button);
-	button->setPadding(5);
-	button->translatePhysical(100, 50, 0, false);
-	root.update(&step);
-	ASSERT_NE(button->body, nullptr);
-	// Padding box: the 40 x 20 content and 5 on each side, from (100, 50) to (150, 80).
-	const auto hit = [&](float x, float y) { return button->rayHits({x, y, -1000}, {x, y, 1000}); };
-	EXPECT_TRUE(hit(101, 51));
-	EXPECT_TRUE(hit(149, 79));
-	EXPECT_FALSE(hit(99, 60));
-	EXPECT_FALSE(hit(120, 81));
-
-	button->translatePhysical(-100, 0, 0, true);
-	root.update(&step);
-	EXPECT_TRUE(hit(1, 51));
-	EXPECT_FALSE(hit(101, 51));
-	EXPECT_EQ(world.world->getNumCollisionObjects(), 1);
-
-	button->setMouseEnabled(false);
-	EXPECT_EQ(button->body, nullptr);
-	EXPECT_EQ(world.world->getNumCollisionObjects(), 0);
-	EXPECT_FALSE(hit(1, 51));
-}
-
-TEST_F(BoxModelTest, ANodeMayTakeItselfOrASiblingOutWhileItUpdates) {
-	auto* sibling = box(1, 1);
-	root.addChild(sibling);
-	std::unique_ptr<NodeUI> leaving;
-	std::unique_ptr<NodeUI> removedSibling;
-	child->eventManager->addEventListener("close", [&](vesk::Event*) {
-		root.removeChild(sibling);
-		removedSibling.reset(sibling);
-		root.removeChild(child);
-		leaving.reset(child);
-	});
-	child->eventManager->triggerEvent("close");
-	root.update(&step);
-	EXPECT_TRUE(root.childNodes().empty());
-	EXPECT_EQ(leaving.get(), child);
-	root.update(&step);
+	// The contents are asked for their size only when it is measured from them.
+	int asked = 0;
+	const auto contents = [&asked] {
+		++asked;
+		return 30.0f;
+	};
+	horizontal.view().measure(contents);
+	EXPECT_EQ(asked, 0);
+	horizontal.size.setMeasured(12.0f);
+	EXPECT_FLOAT_EQ(horizontal.size.getSize(), 12.0f);
+	horizontal.nearPadding.setPixels(4);
+	horizontal.view().measure(contents);
+	EXPECT_EQ(asked, 1);
+	EXPECT_FLOAT_EQ(horizontal.size.getSize(), 30.0f) << "paddings do not come off a measured size";
+	EXPECT_FLOAT_EQ(horizontal.view().outer(true, false), 34.0f);
 }

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,6 +37,7 @@ protected:
 		glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 		glDisable(GL_DEPTH_TEST);
 		options.viewPortDimensions = {0, 0, SIZE, SIZE};
+		options.depthTest = false;
 
 		uiWorld = layer.world;
 		layer.resize(0, SIZE, 0, SIZE);
@@ -129,14 +132,14 @@ TEST_F(NodeUIRenderTest, ATextureModeNodeShowsWhatItWouldDrawDirectly) {
 	const Picture direct = draw();
 	panel->renderMode = NodeUI::TEXTURE;
 	EXPECT_TRUE(samePicture(draw(), direct));
-	ASSERT_NE(panel->renderedTexture, nullptr);
-	EXPECT_EQ(panel->renderedTexture->width, 140);
-	EXPECT_EQ(panel->renderedTexture->height, 110);
+	ASSERT_NE(panel->textureMode.renderedTexture, nullptr);
+	EXPECT_EQ(panel->textureMode.renderedTexture->width, 140);
+	EXPECT_EQ(panel->textureMode.renderedTexture->height, 110);
 
 	// Rebuilt from nothing after an unload.
 	layer.unload();
-	EXPECT_EQ(panel->renderedTexture, nullptr);
-	EXPECT_EQ(panel->renderFrameBuffer, nullptr);
+	EXPECT_EQ(panel->textureMode.renderedTexture, nullptr);
+	EXPECT_EQ(panel->textureMode.renderFrameBuffer, nullptr);
 	layer.load();
 	EXPECT_TRUE(samePicture(draw(), direct));
 
@@ -144,7 +147,7 @@ TEST_F(NodeUIRenderTest, ATextureModeNodeShowsWhatItWouldDrawDirectly) {
 	panel->setPixelWidth(50);
 	panel->invalidateLayout();
 	const Picture smaller = draw();
-	EXPECT_EQ(panel->renderedTexture->width, 90);
+	EXPECT_EQ(panel->textureMode.renderedTexture->width, 90);
 	EXPECT_EQ(at(smaller, 89, 50), (Rgba{0, 0, 255, 255}));
 	EXPECT_EQ(at(smaller, 90, 50), (Rgba{0, 0, 0, 0}));
 	// The texture holds the node's box only: the green child now reaches past it and is cut
@@ -157,7 +160,7 @@ TEST_F(NodeUIRenderTest, ATextureModeNodeShowsWhatItWouldDrawDirectly) {
 TEST_F(NodeUIRenderTest, ANodeBelowOnePixelKeepsItsLastTexture) {
 	panel->renderMode = NodeUI::TEXTURE;
 	const Picture before = draw();
-	Texture* texture = panel->renderedTexture;
+	Texture* texture = panel->textureMode.renderedTexture;
 
 	panel->setMarginLeft(0);
 	panel->setMarginBottom(0);
@@ -166,7 +169,7 @@ TEST_F(NodeUIRenderTest, ANodeBelowOnePixelKeepsItsLastTexture) {
 	panel->invalidateLayout();
 	EXPECT_EQ(panel->renderToTexture(&options), texture);
 	EXPECT_TRUE(samePicture(draw(), before));
-	EXPECT_EQ(panel->renderedTexture, texture);
+	EXPECT_EQ(panel->textureMode.renderedTexture, texture);
 
 	// Not even a first texture: nothing is shown.
 	panel->setVisible(false);
@@ -174,7 +177,7 @@ TEST_F(NodeUIRenderTest, ANodeBelowOnePixelKeepsItsLastTexture) {
 	tiny->renderMode = NodeUI::TEXTURE;
 	layer.addChild(tiny);
 	draw();
-	EXPECT_EQ(tiny->renderedTexture, nullptr);
+	EXPECT_EQ(tiny->textureMode.renderedTexture, nullptr);
 	EXPECT_EQ(at(draw(), 0, 0), (Rgba{0, 0, 0, 0}));
 }
 
@@ -199,6 +202,7 @@ TEST_F(NodeUIRenderTest, ABackgroundThatShowsNothingStillLeavesItsContentsDrawn)
 		} else {
 			glDisable(GL_BLEND);
 		}
+		options.alphaBlending = c.blending;
 		const Picture picture = draw();
 		EXPECT_EQ(at(picture, 130, 100), c.shown);
 		EXPECT_EQ(at(picture, 35, 45), (Rgba{255, 0, 0, 255})) << "the children are drawn";
@@ -210,9 +214,43 @@ TEST_F(NodeUIRenderTest, ABackgroundThatShowsNothingStillLeavesItsContentsDrawn)
 	panel->setPixelHeight(0);
 	panel->setBackgroundColour(0, 0, 1, 1);
 	glEnable(GL_BLEND);
+	options.alphaBlending = true;
 	panel->invalidateLayout();
 	const Picture flat = draw();
 	EXPECT_EQ(at(flat, 30, 40), (Rgba{255, 0, 0, 255}));
 	EXPECT_EQ(at(flat, 129, 40), (Rgba{0, 0, 0, 0}));
 	EXPECT_TRUE(panel->background->visible);
+}
+
+TEST_F(NodeUIRenderTest, TheUIIsDrawnWithoutDepthTestingWhichIsHandedBackAsTheOptionsHadIt) {
+	/// Notes, at each draw, whether GL tests depth and whether the options say so.
+	struct Probe : NodeUI {
+		using NodeUI::NodeUI;
+		void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override {
+			seen.emplace_back(glIsEnabled(GL_DEPTH_TEST) == GL_TRUE, renderOptions->depthTest);
+			NodeUI::render(matrixStack, renderOptions);
+		}
+		std::vector<std::pair<bool, bool>> seen;
+	};
+	auto* probe = new Probe(layer.world, false);
+	probe->setPixelWidth(4);
+	probe->setPixelHeight(4);
+	panel->addChild(probe);
+	for (int mode : {NodeUI::DIRECT, NodeUI::TEXTURE}) {
+		for (bool depthTest : {true, false}) {
+			SCOPED_TRACE(std::string(mode == NodeUI::TEXTURE ? "texture mode" : "direct") +
+			             (depthTest ? ", depth test on" : ", depth test off"));
+			panel->renderMode = mode;
+			panel->invalidateLayout();
+			options.depthTest = depthTest;
+			depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+			probe->seen.clear();
+			draw();
+			ASSERT_EQ(probe->seen.size(), 1u);
+			EXPECT_EQ(probe->seen[0], std::make_pair(false, false));
+			EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST) == GL_TRUE, depthTest);
+			EXPECT_EQ(options.depthTest, depthTest);
+		}
+	}
+	glDisable(GL_DEPTH_TEST);
 }

@@ -140,6 +140,7 @@ TEST_F(SliderTest, TheMarkerIsASquareCentredOnTheTopOfTheFill) {
 	MatrixStack stack;
 	RenderOptions options;
 	options.viewPortDimensions = {0, 0, 256, 256};
+	options.depthTest = false;
 	layer.render(&stack, &options);
 	using Rgb = std::array<int, 3>;
 	const auto at = [](int x, int y) {

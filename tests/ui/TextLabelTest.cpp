@@ -284,6 +284,7 @@ protected:
 		glEnable(GL_BLEND);
 		glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 		options.viewPortDimensions = {0, 0, SIZE, SIZE};
+		options.depthTest = false;
 		layer = std::make_unique<UILayer>(0, 0, 0, 0);
 		layer->resize(0, SIZE, 0, SIZE);
 		layer->background->setVisible(false);
