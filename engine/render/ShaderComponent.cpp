@@ -1,6 +1,7 @@
 #include "render/ShaderComponent.h"
 
 #include "render/ComponentShaderBase.h"
+#include "render/GlCheck.h"
 
 ShaderComponent::ShaderComponent(ComponentShaderBase* shader) : shader(shader) {
 }
@@ -13,5 +14,5 @@ void ShaderComponent::clean(MatrixStack* matrixStack, RenderOptions* renderOptio
 }
 
 int ShaderComponent::uniformLocation(const char* uniformName) const {
-	return glGetUniformLocation(shader->programId, uniformName);
+	return glCheck(glGetUniformLocation(shader->programId, uniformName));
 }

@@ -5,6 +5,7 @@
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
 #include "render/ComponentShaderBase.h"
+#include "render/GlCheck.h"
 #include "render/Light.h"
 #include "render/MeshInterface.h"
 #include "render/Texture.h"
@@ -27,20 +28,20 @@ void bindMeshTextures(NodeRenderable* node, GLint numTexturesLocation, int& last
                       SamplerLocation samplerLocation) {
 	auto* mesh = dynamic_cast<MeshInterface*>(node);
 	if (mesh == nullptr) {
-		glUniform1i(numTexturesLocation, lastNumTextures);
+		glCheck(glUniform1i(numTexturesLocation, lastNumTextures));
 		return;
 	}
 	const auto count = static_cast<int>(mesh->textures.size());
 	if (count != lastNumTextures) {
-		glUniform1i(numTexturesLocation, count);
+		glCheck(glUniform1i(numTexturesLocation, count));
 		lastNumTextures = count;
 	}
 	for (int i = 0; i < count; ++i) {
-		glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
-		glBindTexture(GL_TEXTURE_2D, mesh->textures[static_cast<std::size_t>(i)]->textureId);
+		glCheck(glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i)));
+		glCheck(glBindTexture(GL_TEXTURE_2D, mesh->textures[static_cast<std::size_t>(i)]->textureId));
 		// Each element by its own name: an element the compiler dropped has no location,
 		// and the location after the last one may belong to another uniform.
-		glUniform1i(samplerLocation(i), i);
+		glCheck(glUniform1i(samplerLocation(i), i));
 	}
 }
 
@@ -114,10 +115,10 @@ void ShaderComponentMVP::unload() {
 }
 
 void ShaderComponentMVP::configureUniforms(MatrixStack* matrixStack, RenderOptions*, NodeRenderable*) {
-	glUniformMatrix4fv(modelMatLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->modelMatrix));
-	glUniformMatrix4fv(viewMatLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->viewMatrix));
-	glUniformMatrix4fv(projectionMatLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->projectionMatrix));
-	glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->getMVP()));
+	glCheck(glUniformMatrix4fv(modelMatLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->modelMatrix)));
+	glCheck(glUniformMatrix4fv(viewMatLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->viewMatrix)));
+	glCheck(glUniformMatrix4fv(projectionMatLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->projectionMatrix)));
+	glCheck(glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->getMVP())));
 }
 
 // ---- Texture
@@ -296,7 +297,7 @@ void ShaderComponentDiffuse::configureUniforms(MatrixStack*, RenderOptions* rend
 	const auto count = static_cast<int>(lights.size());
 	// The generated loop runs numLights times over a 32-element array: never send more.
 	const int sent = std::min(count, MAX_LIGHTS);
-	glUniform1i(target->numLightsLocation, sent);
+	glCheck(glUniform1i(target->numLightsLocation, sent));
 	if (count > MAX_LIGHTS) {
 		Log::warn("Number of lights surpasses the max allowed number of lights");
 	}
@@ -308,16 +309,16 @@ void ShaderComponentDiffuse::configureUniforms(MatrixStack*, RenderOptions* rend
 		}
 		GLint location[8];
 		for (int field = 0; field < 8; ++field) {
-			location[field] = glGetUniformLocation(program, lightUniformName(i, field).c_str());
+			location[field] = glCheck(glGetUniformLocation(program, lightUniformName(i, field).c_str()));
 		}
-		glUniform1i(location[0], light.type);
-		glUniform3f(location[1], light.position.x, light.position.y, light.position.z);
-		glUniform3f(location[2], light.intensities.x, light.intensities.y, light.intensities.z);
-		glUniform1f(location[3], light.ambientCoefficient);
-		glUniform1f(location[4], light.attenuation);
-		glUniform1f(location[5], light.cutoff);
-		glUniform3f(location[7], light.coneDirection.x, light.coneDirection.y, light.coneDirection.z);
-		glUniform1f(location[6], light.coneAngle);
+		glCheck(glUniform1i(location[0], light.type));
+		glCheck(glUniform3f(location[1], light.position.x, light.position.y, light.position.z));
+		glCheck(glUniform3f(location[2], light.intensities.x, light.intensities.y, light.intensities.z));
+		glCheck(glUniform1f(location[3], light.ambientCoefficient));
+		glCheck(glUniform1f(location[4], light.attenuation));
+		glCheck(glUniform1f(location[5], light.cutoff));
+		glCheck(glUniform3f(location[7], light.coneDirection.x, light.coneDirection.y, light.coneDirection.z));
+		glCheck(glUniform1f(location[6], light.coneAngle));
 	}
 	target->lightsSent = true;
 	target->lightsDirty = false;
@@ -376,9 +377,9 @@ void ShaderComponentTint::unload() {
 }
 
 void ShaderComponentTint::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) {
-	glUniform1f(tintRedLocation, tintRed);
-	glUniform1f(tintGreenLocation, tintGreen);
-	glUniform1f(tintBlueLocation, tintBlue);
+	glCheck(glUniform1f(tintRedLocation, tintRed));
+	glCheck(glUniform1f(tintGreenLocation, tintGreen));
+	glCheck(glUniform1f(tintBlueLocation, tintBlue));
 }
 
 // ---- Alpha
@@ -422,7 +423,7 @@ void ShaderComponentAlpha::unload() {
 }
 
 void ShaderComponentAlpha::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) {
-	glUniform1f(alphaLocation, alpha);
+	glCheck(glUniform1f(alphaLocation, alpha));
 }
 
 // ---- Depth offset
@@ -461,7 +462,7 @@ void ShaderComponentDepthOffset::configureUniforms(MatrixStack*, RenderOptions*,
 		depthOffsetFrame = vesk::step.cycles;
 		currentDepthOffset = 0.0f;
 	}
-	glUniform1f(uniformLocation("depthOffset"), currentDepthOffset);
+	glCheck(glUniform1f(uniformLocation("depthOffset"), currentDepthOffset));
 }
 
 // ---- Text
@@ -520,7 +521,7 @@ void ShaderComponentText::configureUniforms(MatrixStack*, RenderOptions*, NodeRe
 	textureSamplerLocation = uniformLocation("textureSampler");
 	bindMeshTextures(node, numTexturesLocation, lastNumTextures,
 	                 [this](int i) { return uniformLocation(samplerName(i).c_str()); });
-	glUniform4f(textColorLocation, textColor.r, textColor.g, textColor.b, textColor.a);
+	glCheck(glUniform4f(textColorLocation, textColor.r, textColor.g, textColor.b, textColor.a));
 }
 
 void ShaderComponentText::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {

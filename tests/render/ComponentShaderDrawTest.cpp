@@ -97,7 +97,7 @@ TEST_F(ComponentShaderDrawTest, ATexturedPlaneShowsItsImageTheRightWayUp) {
 	EXPECT_TRUE(near(target.pixel(HIGH, HIGH), {0, 255, 0, 255})) << "top right";
 	EXPECT_TRUE(near(target.pixel(LOW, LOW), {0, 0, 255, 255})) << "bottom left";
 	EXPECT_TRUE(near(target.pixel(HIGH, LOW), {255, 255, 255, 255})) << "bottom right";
-	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	EXPECT_TRUE(noGlError());
 }
 
 TEST_F(ComponentShaderDrawTest, TheMatrixStackPlacesTheMesh) {

@@ -131,7 +131,7 @@ TEST_F(ShaderTest, LoadsFromFilesAndFindsTheAttributesTheProgramUses) {
 	for (Shader* shader : {&all, &partial, &staged}) {
 		shader->unload();
 	}
-	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	EXPECT_TRUE(noGlError());
 }
 
 TEST_F(ShaderTest, AMissingSourceFileStopsThroughTheFileReader) {
@@ -286,5 +286,5 @@ TEST_F(ShaderTest, TheFramePassCleansEveryShaderWithAProgramAndRaisesLights) {
 	for (Shader* shader : std::initializer_list<Shader*>{&loaded, &lit, &unlit}) {
 		shader->unload();
 	}
-	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	EXPECT_TRUE(noGlError());
 }
