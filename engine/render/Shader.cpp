@@ -201,11 +201,32 @@ void Shader::unload() {
 }
 
 void Shader::resetLocations() {
+	uniformLocations.clear();
 	aVertexPositionLocation = -1;
 	aVertexColorLocation = -1;
 	aVertexNormalsLocation = -1;
 	aVertexUVsLocation = -1;
 	numLightsLocation = -1;
+}
+
+GLint Shader::uniformLocation(const std::string& uniformName) {
+	if (!loaded) {
+		return -1;
+	}
+	auto found = uniformLocations.find(uniformName);
+	if (found == uniformLocations.end()) {
+		found =
+		    uniformLocations.emplace(uniformName, glCheck(glGetUniformLocation(programId, uniformName.c_str()))).first;
+	}
+	return found->second;
+}
+
+void Shader::setUniform(const std::string& uniformName, float value) {
+	const GLint location = uniformLocation(uniformName);
+	if (location != -1) {
+		glCheck(glUseProgram(programId));
+		glCheck(glUniform1f(location, value));
+	}
 }
 
 void Shader::refreshAll(MatrixStack* matrixStack, RenderOptions* renderOptions) {

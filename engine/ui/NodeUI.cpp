@@ -646,10 +646,8 @@ void NodeUI::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 		return;
 	}
 	SharedUIResources* shared = SharedUIResources::get();
-	shared->tint->tintRed = 0.0f;
-	shared->tint->tintGreen = 0.0f;
-	shared->tint->tintBlue = 0.0f;
-	shared->alpha->alpha = textureAlpha;
+	shared->tint->setTint(0.0f, 0.0f, 0.0f);
+	shared->alpha->setAlpha(textureAlpha);
 	texturedPlane->render(matrixStack, renderOptions);
 	textureDirty = false;
 }
@@ -738,10 +736,8 @@ Texture* NodeUI::renderToTexture(RenderOptions* renderOptions) {
 
 void NodeUI::renderDirect(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	SharedUIResources* shared = SharedUIResources::get();
-	shared->tint->tintRed = backgroundColour.r;
-	shared->tint->tintGreen = backgroundColour.g;
-	shared->tint->tintBlue = backgroundColour.b;
-	shared->alpha->alpha = backgroundColour.a;
+	shared->tint->setTint(backgroundColour.r, backgroundColour.g, backgroundColour.b);
+	shared->alpha->setAlpha(backgroundColour.a);
 	// Most nodes of a UI are containers with a transparent or empty background; drawing such
 	// a background would only cost time.
 	if (background->visible && onlyColoursAreWritten() &&
