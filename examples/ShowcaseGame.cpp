@@ -14,6 +14,7 @@
 #include "render/MeshEntity.h"
 #include "render/MouseProjectionCamera.h"
 #include "render/ObjLoader.h"
+#include "render/RenderState.h"
 #include "render/ShaderComponents.h"
 #include "render/Texture.h"
 #include "render/TriMesh.h"
@@ -23,7 +24,6 @@
 #include "ui/TextLabel.h"
 #include "ui/UILayer.h"
 
-#include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <glm/gtc/quaternion.hpp>
 
@@ -161,8 +161,7 @@ void ShowcaseScene::update(Step* step) {
 }
 
 void ShowcaseScene::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
-	glClearColor(0.1f, 0.12f, 0.16f, 1.0f);
-	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+	vesk::clearFrameBuffer(glm::vec4(0.1f, 0.12f, 0.16f, 1.0f));
 	Scene::render(matrixStack, renderOptions);
 	uiLayer->render(matrixStack, renderOptions);
 }
@@ -178,8 +177,7 @@ void PauseScene::update(Step* step) {
 }
 
 void PauseScene::render(MatrixStack*, RenderOptions*) {
-	glClearColor(0.3f, 0.1f, 0.2f, 1.0f);
-	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+	vesk::clearFrameBuffer(glm::vec4(0.3f, 0.1f, 0.2f, 1.0f));
 }
 
 ShowcaseGame::ShowcaseGame() : Game("showcase", new ShowcaseScene(this), true) {

@@ -12,78 +12,30 @@
 #include "physics/BulletDebugDrawer.h"
 #include "render/ComponentShaderBase.h"
 #include "render/ComponentShaderText.h"
-#include "render/FrameBufferInterface.h"
+#include "render/LowResolutionFrame.h"
 #include "render/MeshInterface.h"
 #include "render/MouseProjectionCamera.h"
 #include "render/Plane.h"
-#include "render/RenderSurface.h"
-#include "render/Shader.h"
 #include "render/ShaderComponents.h"
-#include "render/StandardFrameBuffer.h"
 #include "ui/UILayer.h"
 #include "ui/VerticalLinearLayout.h"
 
-#include <GL/glew.h>
 #include <GLFW/glfw3.h>
-
-#include <algorithm>
 
 namespace {
 /// Bullet's wireframe plus normals.
 constexpr int debugDrawWireframeAndNormals = 16385;
 
 /// The window beside the square: the palette's darkest ink.
-constexpr float barColour[] = {36.0f / 255.0f, 20.0f / 255.0f, 43.0f / 255.0f, 1.0f};
-
-/// The finished frame, shown as it is.
-constexpr const char* upscaleVertexSource = R"(#version 150
-in vec3 aVertexPosition;
-in vec2 aVertexUVs;
-out vec2 uv;
-void main() {
-	uv = aVertexUVs;
-	gl_Position = vec4(aVertexPosition.xy, 0.0, 1.0);
-}
-)";
-constexpr const char* upscaleFragmentSource = R"(#version 150
-in vec2 uv;
-out vec4 outColor;
-uniform sampler2D frame;
-void main() {
-	outColor = texture(frame, uv);
-}
-)";
-
-Shader* newUpscaleShader() {
-	auto* shader = new Shader();
-	shader->name = "MY_Scene_Base upscale shader";
-	shader->setSources(upscaleVertexSource, upscaleFragmentSource);
-	shader->load();
-	return shader;
-}
-
-/// The side of the largest square that fits the window, and the offset that centres it.
-struct Square {
-	int width, height, side, offset;
-};
-Square windowSquare() {
-	int width = 0;
-	int height = 0;
-	glfwGetWindowSize(vesk::window, &width, &height);
-	const int side = std::min(width, height);
-	return {width, height, side, (std::max(width, height) - side) / 2};
-}
+constexpr glm::vec4 barColour{36.0f / 255.0f, 20.0f / 255.0f, 43.0f / 255.0f, 1.0f};
 } // namespace
 
 MY_Scene_Base::MY_Scene_Base(Game* game)
     : Scene(game), baseShader(new ComponentShaderBase()), textShader(new ComponentShaderText()),
       font(MY_ResourceManager::getFont("DEFAULT")->font), camera(new MousePerspectiveCamera()),
       uiLayer(new UILayer(0.0f, 0.0f, 0.0f, 0.0f)), joystick(new JoystickVirtual()),
-      frameBuffer(new StandardFrameBuffer(true)), upscaleShader(newUpscaleShader()),
-      upscaleSurface(new RenderSurface(upscaleShader)) {
-	upscaleSurface->scaleModeMin = GL_NEAREST;
-	upscaleSurface->scaleModeMag = GL_NEAREST;
-	upscaleSurface->uvEdgeMode = GL_CLAMP_TO_EDGE;
+      frame(new LowResolutionFrame(FRAME_SIZE, FRAME_SIZE)) {
+	frame->barColour = barColour;
 
 	baseShader->addComponent(new ShaderComponentMVP(baseShader));
 	baseShader->addComponent(new ShaderComponentDiffuse(baseShader));
@@ -106,15 +58,10 @@ MY_Scene_Base::MY_Scene_Base(Game* game)
 
 	baseShader->incrementReferenceCount();
 	textShader->incrementReferenceCount();
-	frameBuffer->incrementReferenceCount();
-	upscaleShader->incrementReferenceCount();
-	upscaleSurface->incrementReferenceCount();
 }
 
 MY_Scene_Base::~MY_Scene_Base() {
-	upscaleSurface->decrementAndDelete();
-	upscaleShader->decrementAndDelete();
-	frameBuffer->decrementAndDelete();
+	delete frame;
 	baseShader->decrementAndDelete();
 	textShader->decrementAndDelete();
 	delete uiLayer;
@@ -156,55 +103,22 @@ void MY_Scene_Base::update(Step* step) {
 	}
 
 	// Laid out in the square the frame is shown in, so a picture of the whole frame fills it.
-	const auto side = static_cast<float>(windowSquare().side);
-	uiLayer->resize(0.0f, side, 0.0f, side);
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(vesk::window, &width, &height);
+	const RenderOptions::Viewport shown = frame->shownArea(width, height);
+	uiLayer->resize(0.0f, static_cast<float>(shown.width), 0.0f, static_cast<float>(shown.height));
 
 	Scene::update(step);
 	uiLayer->update(step);
 }
 
 void MY_Scene_Base::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
-	drawFrame(matrixStack, renderOptions);
-	present(frameBuffer->frameBufferChannels.front().id, renderOptions);
-}
-
-void MY_Scene_Base::drawFrame(MatrixStack* matrixStack, RenderOptions* renderOptions) {
-	if (frameBuffer->width != FRAME_SIZE || frameBuffer->height != FRAME_SIZE) {
-		frameBuffer->width = FRAME_SIZE;
-		frameBuffer->height = FRAME_SIZE;
-		frameBuffer->unload();
-		frameBuffer->load();
-	}
-	renderOptions->viewPortDimensions = {0, 0, FRAME_SIZE, FRAME_SIZE};
-	glViewport(0, 0, FRAME_SIZE, FRAME_SIZE);
-
-	frameBuffer->bindFrameBuffer();
-	const glm::vec4& clear = renderOptions->clearColour;
-	glClearColor(clear.r, clear.g, clear.b, clear.a);
-	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+	frame->begin(renderOptions);
 	Scene::render(matrixStack, renderOptions);
 	uiLayer->render(matrixStack, renderOptions);
-	FrameBufferInterface::popFrameBuffer();
-}
-
-void MY_Scene_Base::present(GLuint frameTexture, RenderOptions* renderOptions) {
-	const Square square = windowSquare();
-	if (square.width != square.height) {
-		// Whatever the buffer held beside the square would show in the bars otherwise. A square
-		// window has no bars, and the frame covers all of it.
-		glViewport(0, 0, square.width, square.height);
-		glClearColor(barColour[0], barColour[1], barColour[2], barColour[3]);
-		glClear(GL_COLOR_BUFFER_BIT);
-	}
-
-	if (square.width >= square.height) {
-		renderOptions->viewPortDimensions = {square.offset, 0, square.side, square.side};
-	} else {
-		renderOptions->viewPortDimensions = {0, square.offset, square.side, square.side};
-	}
-	const RenderOptions::Viewport& shown = renderOptions->viewPortDimensions;
-	glViewport(shown.x, shown.y, shown.width, shown.height);
-	upscaleSurface->render(frameTexture);
+	frame->end();
+	frame->present(renderOptions);
 }
 
 void MY_Scene_Base::load() {
@@ -212,13 +126,11 @@ void MY_Scene_Base::load() {
 	textShader->load();
 	Scene::load();
 	uiLayer->load();
-	frameBuffer->load();
-	upscaleSurface->load();
+	frame->load();
 }
 
 void MY_Scene_Base::unload() {
-	upscaleSurface->unload();
-	frameBuffer->unload();
+	frame->unload();
 	uiLayer->unload();
 	Scene::unload();
 	// A scene without labels never draws with them, so nothing in its tree unloads them; a

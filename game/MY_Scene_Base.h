@@ -2,19 +2,15 @@
 
 #include "core/Scene.h"
 
-#include <GL/glew.h>
-
 #include <string>
 
 class ComponentShaderBase;
 class ComponentShaderText;
 class Font;
 class JoystickVirtual;
+class LowResolutionFrame;
 class MousePerspectiveCamera;
 class NodeUI;
-class RenderSurface;
-class Shader;
-class StandardFrameBuffer;
 class UILayer;
 
 /// What every scene of the game shares: a mesh shader, the text shader in the game's text
@@ -22,13 +18,13 @@ class UILayer;
 /// a keyboard joystick; and the keys every scene answers: Escape (back to the menu, keeping
 /// the scene left), F11 (full screen), 1 (next camera) and 2 (debug drawing).
 ///
-/// Every screen is drawn at 64 x 64 pixels into `frameBuffer` and shown, pixel for pixel, in
-/// the largest centred square of the window; the UI layer is laid out in that square, and the
+/// Every screen is drawn at 64 x 64 pixels into `frame` and shown, pixel for pixel, in the
+/// largest centred square of the window; the UI layer is laid out in that square, and the
 /// window beside it (full screen, a wide window) is cleared to one dark colour every frame.
 ///
-/// The scene holds one reference on each shader, surface and frame buffer, and loads and
-/// unloads them with itself; it owns the UI layer and the joystick; the camera hangs in the
-/// scene's tree; the font belongs to the scenario.
+/// The scene holds one reference on each shader and loads and unloads the shaders and the
+/// frame with itself; it owns the frame, the UI layer and the joystick; the camera hangs in
+/// the scene's tree; the font belongs to the scenario.
 class MY_Scene_Base : public Scene {
 public:
 	explicit MY_Scene_Base(Game* game);
@@ -41,7 +37,8 @@ public:
 	/// The keys, the UI layer's size, then the scene tree and the UI. Game scenes call it at
 	/// the end of their own update.
 	void update(Step* step) override;
-	/// Draws the frame and shows it in the window.
+	/// Draws the tree, then the UI, into the frame (cleared to the render options' clear
+	/// colour) and shows it in the window.
 	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override;
 	void load() override;
 	void unload() override;
@@ -61,16 +58,6 @@ public:
 	MousePerspectiveCamera* camera;
 	UILayer* uiLayer;
 	JoystickVirtual* joystick;
-	/// The 64 x 64 frame the scene's tree and UI are drawn into.
-	StandardFrameBuffer* frameBuffer;
-	/// Scales a finished frame up into the window, pixel for pixel.
-	Shader* upscaleShader;
-	RenderSurface* upscaleSurface;
-
-protected:
-	/// Clears the frame to the render options' clear colour and draws the tree, then the UI.
-	void drawFrame(MatrixStack* matrixStack, RenderOptions* renderOptions);
-	/// Shows a finished 64 x 64 frame in the window's centred square and clears the rest of
-	/// the window.
-	void present(GLuint frameTexture, RenderOptions* renderOptions);
+	/// The 64 x 64 frame the scene's tree and UI are drawn into, and its way to the window.
+	LowResolutionFrame* frame;
 };

@@ -19,18 +19,15 @@
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "render/ComponentShaderText.h"
-#include "render/FrameBufferInterface.h"
+#include "render/LowResolutionFrame.h"
 #include "render/MeshInterface.h"
 #include "render/Plane.h"
-#include "render/RenderSurface.h"
 #include "render/Shader.h"
-#include "render/StandardFrameBuffer.h"
 #include "ui/Font.h"
 #include "ui/SliderControlled.h"
 #include "ui/TextLabelControlled.h"
 #include "ui/UILayer.h"
 
-#include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
@@ -39,11 +36,6 @@
 #include <string>
 
 namespace {
-/// Only a colour texture: the effects pass draws one quad without depth testing.
-std::vector<FrameBufferChannel> colourOnly() {
-	return {{FrameBufferChannel::TEXTURE, GL_RGBA, 4, GL_COLOR_ATTACHMENT0, GL_BYTE, GL_RGBA}};
-}
-
 /// Below this the game is over.
 constexpr float exhausted = FLT_EPSILON;
 
@@ -76,15 +68,11 @@ void decay(float& value) {
 } // namespace
 
 MY_Scene_Main::MY_Scene_Main(Game* game)
-    : MY_Scene_Base(game), surfaceShader(new Shader("assets/RenderSurface_1", false, true)),
-      renderSurface(new RenderSurface(surfaceShader)),
-      effectsBuffer(new FrameBufferInterface(colourOnly(), FRAME_SIZE, FRAME_SIZE, true)) {
-	renderSurface->scaleModeMin = GL_NEAREST;
-	renderSurface->scaleModeMag = GL_NEAREST;
-	renderSurface->uvEdgeMode = GL_CLAMP_TO_EDGE;
+    : MY_Scene_Base(game), surfaceShader(new Shader("assets/RenderSurface_1", false, true)) {
+	// The effects take the first reference, so a shader that does not compile goes with the
+	// surface that failed to load it rather than staying behind with this scene's reference.
+	frame->setEffects(surfaceShader);
 	surfaceShader->incrementReferenceCount();
-	renderSurface->incrementReferenceCount();
-	effectsBuffer->incrementReferenceCount();
 
 	backgroundLayer = new NodeUI(uiLayer->world, false);
 	poserLayer = new NodeUI(uiLayer->world, false);
@@ -180,9 +168,7 @@ MY_Scene_Main::MY_Scene_Main(Game* game)
 }
 
 MY_Scene_Main::~MY_Scene_Main() {
-	renderSurface->decrementAndDelete();
 	surfaceShader->decrementAndDelete();
-	effectsBuffer->decrementAndDelete();
 	peeps.clear();
 	clouds.clear();
 }
@@ -277,17 +263,9 @@ void MY_Scene_Main::update(Step* step) {
 	                         MY_Game::layerRestGain, 1.0f);
 	layer->applyGain();
 
-	if (surfaceShader->programId != Shader::NO_PROGRAM) {
-		glUseProgram(surfaceShader->programId);
-		const std::pair<const char*, float> uniforms[] = {
-		    {"time", static_cast<float>(step->time)}, {"whiteout", whiteout}, {"redout", redout}};
-		for (const auto& [uniform, value] : uniforms) {
-			const GLint location = glGetUniformLocation(surfaceShader->programId, uniform);
-			if (location != -1) {
-				glUniform1f(location, value);
-			}
-		}
-	}
+	surfaceShader->setUniform("time", static_cast<float>(step->time));
+	surfaceShader->setUniform("whiteout", whiteout);
+	surfaceShader->setUniform("redout", redout);
 
 	// Each cloud layer steps one texel at its own rate.
 	for (std::size_t i = 0; i < clouds.size(); ++i) {
@@ -357,26 +335,5 @@ void MY_Scene_Main::update(Step* step) {
 
 void MY_Scene_Main::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	renderOptions->clearColour = {1.0f, 0.0f, 1.0f, 0.0f};
-	drawFrame(matrixStack, renderOptions);
-
-	// The surface shader's effects change only from frame pixel to frame pixel, so they are
-	// worked out once per frame pixel and the window gets them scaled up: the same picture
-	// for a small part of the shading work.
-	effectsBuffer->bindFrameBuffer();
-	renderSurface->render(frameBuffer->frameBufferChannels.front().id);
-	FrameBufferInterface::popFrameBuffer();
-
-	present(effectsBuffer->frameBufferChannels.front().id, renderOptions);
-}
-
-void MY_Scene_Main::load() {
-	MY_Scene_Base::load();
-	renderSurface->load();
-	effectsBuffer->load();
-}
-
-void MY_Scene_Main::unload() {
-	effectsBuffer->unload();
-	renderSurface->unload();
-	MY_Scene_Base::unload();
+	MY_Scene_Base::render(matrixStack, renderOptions);
 }

@@ -4,11 +4,9 @@
 
 #include <vector>
 
-class FrameBufferInterface;
 class MeshInterface;
 class NodeUI;
 class Peep;
-class RenderSurface;
 class Shader;
 class SliderControlled;
 class TextLabelControlled;
@@ -20,10 +18,9 @@ class Timeout;
 /// frame, faster while posing and as the score grows, and when it runs out the ending for
 /// the score replaces this scene.
 ///
-/// The frame (drawn at 64 x 64 like every screen's) goes through the render surface, which
-/// puts the surface shader's effects on it, still at 64 x 64, before it is shown. The scene
-/// holds one reference on its surface, shader and effects buffer; the UI nodes belong to the
-/// UI layer and the timeouts to the scene's tree.
+/// The frame (drawn at 64 x 64 like every screen's) gets the surface shader's effects, still
+/// at 64 x 64, before it is shown. The scene holds one reference on the surface shader; the UI
+/// nodes belong to the UI layer and the timeouts to the scene's tree.
 class MY_Scene_Main final : public MY_Scene_Base {
 public:
 	explicit MY_Scene_Main(Game* game);
@@ -34,13 +31,9 @@ public:
 
 	void update(Step* step) override;
 	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override;
-	void load() override;
-	void unload() override;
 
+	/// The frame's effects: "time", "whiteout" and "redout" are set at every update.
 	Shader* surfaceShader;
-	RenderSurface* renderSurface;
-	/// The frame with the surface shader's effects, 64 x 64 like the frame.
-	FrameBufferInterface* effectsBuffer;
 	Timeout* peepTimeout;
 	Timeout* poseTimeout;
 	TextLabelControlled* scoreLabel;

@@ -13,6 +13,7 @@
 #include "core/Scene_Splash_Quorrin.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "render/GlCheck.h"
 #include "render/ProgrammaticTexture.h"
 #include "render/Shader.h"
 #include "render/TransformIndicator.h"
@@ -182,7 +183,7 @@ void Game::draw(Scene* scene) {
 	MatrixStack matrixStack;
 	RenderOptions renderOptions;
 	if (fullWindowViewport) {
-		glViewport(0, 0, size.x, size.y);
+		glCheck(glViewport(0, 0, size.x, size.y));
 		renderOptions.viewPortDimensions = {0, 0, size.x, size.y};
 	}
 	if (scene != nullptr) {
@@ -242,7 +243,7 @@ void Game::takeScreenshot(int width, int height) {
 	texture->numPixels = width * height;
 	texture->numBytes = texture->numPixels * 4;
 	texture->data = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(texture->numBytes)));
-	glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texture->data);
+	glCheck(glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texture->data));
 	// A shot that cannot be saved (a full disk, a folder that is a file) must not cost the
 	// player the round: it is only a warning.
 	std::string problem;

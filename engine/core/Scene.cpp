@@ -9,6 +9,7 @@
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "render/Camera.h"
+#include "render/GlCheck.h"
 #include "render/Light.h"
 
 #include <GL/glew.h>
@@ -35,17 +36,17 @@ void Scene::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 		return;
 	}
 	if (renderOptions->depthTest) {
-		glEnable(GL_DEPTH_TEST);
-		glDepthFunc(GL_LEQUAL);
+		glCheck(glEnable(GL_DEPTH_TEST));
+		glCheck(glDepthFunc(GL_LEQUAL));
 	} else {
-		glDisable(GL_DEPTH_TEST);
+		glCheck(glDisable(GL_DEPTH_TEST));
 	}
 	// Without alpha blending only the alpha test would be switched off, and the core profile
 	// has none (shaders discard instead); blending itself is left as it was.
 	if (renderOptions->alphaBlending) {
-		glEnable(GL_BLEND);
-		glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-		glBlendEquation(GL_FUNC_ADD);
+		glCheck(glEnable(GL_BLEND));
+		glCheck(glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+		glCheck(glBlendEquation(GL_FUNC_ADD));
 	}
 	renderOptions->lights = &lights;
 

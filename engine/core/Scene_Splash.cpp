@@ -10,6 +10,7 @@
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "render/ComponentShaderBase.h"
+#include "render/GlCheck.h"
 #include "render/MeshEntity.h"
 #include "render/MeshFactory.h"
 #include "render/OrthographicCamera.h"
@@ -113,8 +114,8 @@ void Scene_Splash::render(MatrixStack* matrixStack, RenderOptions* renderOptions
 		return;
 	}
 	renderOptions->clearColour = glm::vec4(backgroundColour, 1.0f);
-	glClearColor(backgroundColour.r, backgroundColour.g, backgroundColour.b, 1.0f);
-	glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+	glCheck(glClearColor(backgroundColour.r, backgroundColour.g, backgroundColour.b, 1.0f));
+	glCheck(glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
 	Scene::render(matrixStack, renderOptions);
 }
 

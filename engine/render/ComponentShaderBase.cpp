@@ -75,7 +75,10 @@ void ComponentShaderBase::configureUniforms(MatrixStack* matrixStack, RenderOpti
 
 void ComponentShaderBase::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
 	if (isDirty) {
-		configureUniforms(matrixStack, renderOptions, node);
+		// Each component then sends everything in its clean below, once.
+		for (ShaderComponent* component : components) {
+			component->dirty = true;
+		}
 		isDirty = false;
 	}
 	for (ShaderComponent* component : components) {

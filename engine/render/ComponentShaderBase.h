@@ -12,6 +12,18 @@ class ShaderComponent;
 /// apply. The shader owns its components.
 ///
 /// Build: construct, `addComponent` each part, `compileShader`, then `load`.
+///
+/// Uniforms reach the program by one protocol, so that a draw sends what it needs and no
+/// more. Once per frame, before the scene draws, the frame loop's pass (`Shader::refreshAll`)
+/// raises `lightsDirty` and cleans every loaded shader with no node; the first clean of the
+/// frame that carries a light list sends the lights that changed (all of them to a newly
+/// linked program). On each draw the mesh calls `clean` with itself, and the components send
+/// what belongs to that draw: the matrices, the mesh's textures with their count, and the
+/// depth offset. A component's own settings (tint, alpha, text colour) are sent only while the
+/// component is `dirty`: its setters mark it when a value changes, and code that writes such a
+/// field directly marks it, or the shader, itself. A full refresh, in which every component
+/// sends everything at the next clean, follows `makeDirty`; loading and unloading make the
+/// shader dirty, since a newly linked program holds no values at all.
 class ComponentShaderBase : public Shader {
 public:
 	ComponentShaderBase();
@@ -25,7 +37,9 @@ public:
 	std::string buildVertexShader() const;
 	std::string buildFragmentShader() const;
 
+	/// Every component sends everything now.
 	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
+	/// A full refresh when dirty, then each component's own `clean`.
 	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
 	void load() override;
 	void unload() override;

@@ -1,5 +1,7 @@
 #include "render/FrameBufferInterface.h"
 
+#include "render/GlCheck.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
@@ -54,24 +56,24 @@ void FrameBufferInterface::load() {
 	if (loaded) {
 		return;
 	}
-	glGenFramebuffers(1, &frameBufferId);
+	glCheck(glGenFramebuffers(1, &frameBufferId));
 	bindFrameBuffer();
 	const auto w = static_cast<GLsizei>(width);
 	const auto h = static_cast<GLsizei>(height);
 	for (FrameBufferChannel& channel : frameBufferChannels) {
 		if (channel.bufferType == FrameBufferChannel::TEXTURE) {
-			glGenTextures(1, &channel.id);
-			glBindTexture(GL_TEXTURE_2D, channel.id);
-			glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(channel.internalFormat), w, h, 0, channel.pixelFormat,
-			             channel.pixelType, nullptr);
-			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(scaleModeMag));
-			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(scaleModeMin));
-			glFramebufferTexture2D(GL_FRAMEBUFFER, channel.attachmentPoint, GL_TEXTURE_2D, channel.id, 0);
+			glCheck(glGenTextures(1, &channel.id));
+			glCheck(glBindTexture(GL_TEXTURE_2D, channel.id));
+			glCheck(glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(channel.internalFormat), w, h, 0,
+			                     channel.pixelFormat, channel.pixelType, nullptr));
+			glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(scaleModeMag)));
+			glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(scaleModeMin)));
+			glCheck(glFramebufferTexture2D(GL_FRAMEBUFFER, channel.attachmentPoint, GL_TEXTURE_2D, channel.id, 0));
 		} else if (channel.bufferType == FrameBufferChannel::RENDER_BUFFER) {
-			glGenRenderbuffers(1, &channel.id);
-			glBindRenderbuffer(GL_RENDERBUFFER, channel.id);
-			glRenderbufferStorage(GL_RENDERBUFFER, channel.internalFormat, w, h);
-			glFramebufferRenderbuffer(GL_FRAMEBUFFER, channel.attachmentPoint, GL_RENDERBUFFER, channel.id);
+			glCheck(glGenRenderbuffers(1, &channel.id));
+			glCheck(glBindRenderbuffer(GL_RENDERBUFFER, channel.id));
+			glCheck(glRenderbufferStorage(GL_RENDERBUFFER, channel.internalFormat, w, h));
+			glCheck(glFramebufferRenderbuffer(GL_FRAMEBUFFER, channel.attachmentPoint, GL_RENDERBUFFER, channel.id));
 		}
 	}
 	popFrameBuffer();
@@ -82,14 +84,14 @@ void FrameBufferInterface::unload() {
 	if (!loaded) {
 		return;
 	}
-	glDeleteFramebuffers(1, &frameBufferId);
+	glCheck(glDeleteFramebuffers(1, &frameBufferId));
 	frameBufferId = 0;
 	for (FrameBufferChannel& channel : frameBufferChannels) {
 		if (channel.bufferType == FrameBufferChannel::TEXTURE) {
-			glDeleteTextures(1, &channel.id);
+			glCheck(glDeleteTextures(1, &channel.id));
 			channel.id = 0;
 		} else if (channel.bufferType == FrameBufferChannel::RENDER_BUFFER) {
-			glDeleteRenderbuffers(1, &channel.id);
+			glCheck(glDeleteRenderbuffers(1, &channel.id));
 			channel.id = 0;
 		}
 	}
@@ -98,8 +100,8 @@ void FrameBufferInterface::unload() {
 
 void FrameBufferInterface::bindFrameBuffer() {
 	frameBufferStack.push_back(frameBufferId);
-	glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBufferId);
-	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBufferId);
+	glCheck(glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBufferId));
+	glCheck(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBufferId));
 }
 
 void FrameBufferInterface::popFrameBuffer() {
@@ -107,8 +109,8 @@ void FrameBufferInterface::popFrameBuffer() {
 		frameBufferStack.pop_back();
 	}
 	const GLuint top = frameBufferStack.empty() ? 0 : frameBufferStack.back();
-	glBindFramebuffer(GL_READ_FRAMEBUFFER, top);
-	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, top);
+	glCheck(glBindFramebuffer(GL_READ_FRAMEBUFFER, top));
+	glCheck(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, top));
 }
 
 unsigned char* FrameBufferInterface::getPixelData(unsigned int channelIndex) {
@@ -125,12 +127,12 @@ unsigned char* FrameBufferInterface::getPixelData(unsigned int channelIndex) {
 	}
 	auto* pixels =
 	    static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(channel.numChannels) * width * height));
-	glBindTexture(GL_TEXTURE_2D, channel.id);
+	glCheck(glBindTexture(GL_TEXTURE_2D, channel.id));
 	// Rows packed tightly, so the read never runs past a buffer sized without row padding.
 	GLint packAlignment = 4;
-	glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
-	glPixelStorei(GL_PACK_ALIGNMENT, 1);
-	glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, pixels);
-	glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+	glCheck(glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment));
+	glCheck(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+	glCheck(glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, pixels));
+	glCheck(glPixelStorei(GL_PACK_ALIGNMENT, packAlignment));
 	return pixels;
 }

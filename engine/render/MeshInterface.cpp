@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/RenderOptions.h"
+#include "render/GlCheck.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
 
@@ -25,7 +26,7 @@ std::vector<GLuint> quadsAsTriangles(const std::vector<GLuint>& quadIndices) {
 
 GLint currentBinding(GLenum binding) {
 	GLint value = 0;
-	glGetIntegerv(binding, &value);
+	glCheck(glGetIntegerv(binding, &value));
 	return value;
 }
 
@@ -47,9 +48,9 @@ MeshInterface::~MeshInterface() {
 		return;
 	}
 	if (vaoId != 0) {
-		glDeleteVertexArrays(1, &vaoId);
-		glDeleteBuffers(1, &vboId);
-		glDeleteBuffers(1, &iboId);
+		glCheck(glDeleteVertexArrays(1, &vaoId));
+		glCheck(glDeleteBuffers(1, &vboId));
+		glCheck(glDeleteBuffers(1, &iboId));
 	}
 	clearTextures();
 }
@@ -62,9 +63,9 @@ bool MeshInterface::buffersValid(bool allowUnloaded) const {
 		}
 		return valid;
 	};
-	return check(vaoId, glIsVertexArray(vaoId), "Mesh VAO is invalid") &&
-	       check(vboId, glIsBuffer(vboId), "Mesh VBO is invalid") &&
-	       check(iboId, glIsBuffer(iboId), "Mesh IBO is invalid");
+	return check(vaoId, glCheck(glIsVertexArray(vaoId)), "Mesh VAO is invalid") &&
+	       check(vboId, glCheck(glIsBuffer(vboId)), "Mesh VBO is invalid") &&
+	       check(iboId, glCheck(glIsBuffer(iboId)), "Mesh IBO is invalid");
 }
 
 void MeshInterface::clean() {
@@ -73,22 +74,23 @@ void MeshInterface::clean() {
 	}
 	const GLint previousVao = currentBinding(GL_VERTEX_ARRAY_BINDING);
 	// With no vertex array bound, binding the index buffer below changes no vertex array.
-	glBindVertexArray(0);
-	glBindBuffer(GL_ARRAY_BUFFER, vboId);
-	glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), usage);
-	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, iboId);
+	glCheck(glBindVertexArray(0));
+	glCheck(glBindBuffer(GL_ARRAY_BUFFER, vboId));
+	glCheck(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+	                     usage));
+	glCheck(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, iboId));
 	if (polygonalDrawMode == GL_QUADS) {
 		const std::vector<GLuint> triangles = quadsAsTriangles(indices);
-		glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(GLuint)),
-		             triangles.data(), usage);
+		glCheck(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(GLuint)),
+		                     triangles.data(), usage));
 		uploadedIndexCount = static_cast<GLsizei>(triangles.size());
 	} else {
-		glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
-		             usage);
+		glCheck(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+		                     indices.data(), usage));
 		uploadedIndexCount = static_cast<GLsizei>(indices.size());
 	}
 	dirty = false;
-	glBindVertexArray(static_cast<GLuint>(previousVao));
+	glCheck(glBindVertexArray(static_cast<GLuint>(previousVao)));
 }
 
 void MeshInterface::load() {
@@ -98,22 +100,22 @@ void MeshInterface::load() {
 	const GLint previousVao = currentBinding(GL_VERTEX_ARRAY_BINDING);
 	const GLint previousArrayBuffer = currentBinding(GL_ARRAY_BUFFER_BINDING);
 	const GLint previousElementBuffer = currentBinding(GL_ELEMENT_ARRAY_BUFFER_BINDING);
-	glBindVertexArray(0);
+	glCheck(glBindVertexArray(0));
 
-	glGenVertexArrays(1, &vaoId);
-	glGenBuffers(1, &vboId);
-	glGenBuffers(1, &iboId);
+	glCheck(glGenVertexArrays(1, &vaoId));
+	glCheck(glGenBuffers(1, &vboId));
+	glCheck(glGenBuffers(1, &iboId));
 	for (Texture* texture : textures) {
 		texture->load();
 	}
-	glBindVertexArray(vaoId);
-	glBindBuffer(GL_ARRAY_BUFFER, vboId);
+	glCheck(glBindVertexArray(vaoId));
+	glCheck(glBindBuffer(GL_ARRAY_BUFFER, vboId));
 	// Recorded in the vertex array: drawing needs nothing but the array bound.
-	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, iboId);
+	glCheck(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, iboId));
 
-	glBindVertexArray(static_cast<GLuint>(previousVao));
-	glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(previousArrayBuffer));
-	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLuint>(previousElementBuffer));
+	glCheck(glBindVertexArray(static_cast<GLuint>(previousVao)));
+	glCheck(glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(previousArrayBuffer)));
+	glCheck(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLuint>(previousElementBuffer)));
 	clean();
 	NodeLoadable::load();
 }
@@ -122,9 +124,9 @@ void MeshInterface::unload() {
 	if (!loaded) {
 		return;
 	}
-	glDeleteBuffers(1, &iboId);
-	glDeleteBuffers(1, &vboId);
-	glDeleteVertexArrays(1, &vaoId);
+	glCheck(glDeleteBuffers(1, &iboId));
+	glCheck(glDeleteBuffers(1, &vboId));
+	glCheck(glDeleteVertexArrays(1, &vaoId));
 	for (Texture* texture : textures) {
 		texture->unload();
 	}
@@ -151,21 +153,21 @@ void MeshInterface::render(MatrixStack* matrixStack, RenderOptions* renderOption
 	}
 	renderOptions->currentVao = vaoId;
 	const GLint previousVao = currentBinding(GL_VERTEX_ARRAY_BINDING);
-	glBindVertexArray(vaoId);
+	glCheck(glBindVertexArray(vaoId));
 	renderOptions->currentProgram = shader->programId;
-	glUseProgram(shader->programId);
+	glCheck(glUseProgram(shader->programId));
 	shader->clean(matrixStack, renderOptions, this);
 
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(uvEdgeMode));
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(uvEdgeMode));
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(scaleModeMag));
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(scaleModeMin));
+	glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(uvEdgeMode)));
+	glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(uvEdgeMode)));
+	glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(scaleModeMag)));
+	glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(scaleModeMin)));
 
 	const GLenum mode = polygonalDrawMode == GL_QUADS ? GL_TRIANGLES : polygonalDrawMode;
 	// The range covers every index the mesh can hold, whatever its index count.
 	const auto rangeEnd = static_cast<GLuint>(std::max(indices.size(), vertices.size()));
-	glDrawRangeElements(mode, 0, rangeEnd, uploadedIndexCount, GL_UNSIGNED_INT, nullptr);
-	glBindVertexArray(static_cast<GLuint>(previousVao));
+	glCheck(glDrawRangeElements(mode, 0, rangeEnd, uploadedIndexCount, GL_UNSIGNED_INT, nullptr));
+	glCheck(glBindVertexArray(static_cast<GLuint>(previousVao)));
 }
 
 void MeshInterface::pushVert(const Vertex& vertex) {
@@ -240,11 +242,11 @@ void MeshInterface::configureDefaultVertexAttributes(Shader* shader) {
 		const GLuint location =
 		    attribute.location == -1 ? attribute.fixedLocation : static_cast<GLuint>(attribute.location);
 		const GLint previousVao = currentBinding(GL_VERTEX_ARRAY_BINDING);
-		glBindVertexArray(vaoId);
-		glBindBuffer(GL_ARRAY_BUFFER, vboId);
-		glEnableVertexAttribArray(location);
-		glVertexAttribPointer(location, attribute.components, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-		                      reinterpret_cast<const void*>(static_cast<std::uintptr_t>(attribute.offset)));
-		glBindVertexArray(static_cast<GLuint>(previousVao));
+		glCheck(glBindVertexArray(vaoId));
+		glCheck(glBindBuffer(GL_ARRAY_BUFFER, vboId));
+		glCheck(glEnableVertexAttribArray(location));
+		glCheck(glVertexAttribPointer(location, attribute.components, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+		                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(attribute.offset))));
+		glCheck(glBindVertexArray(static_cast<GLuint>(previousVao)));
 	}
 }

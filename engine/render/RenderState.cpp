@@ -1,5 +1,7 @@
 #include "render/RenderState.h"
 
+#include "render/GlCheck.h"
+
 #include <GL/glew.h>
 
 namespace vesk {
@@ -7,9 +9,9 @@ namespace vesk {
 bool setDepthTest(RenderOptions* renderOptions, bool enabled) {
 	const bool wasEnabled = renderOptions->depthTest;
 	if (enabled) {
-		glEnable(GL_DEPTH_TEST);
+		glCheck(glEnable(GL_DEPTH_TEST));
 	} else {
-		glDisable(GL_DEPTH_TEST);
+		glCheck(glDisable(GL_DEPTH_TEST));
 	}
 	renderOptions->depthTest = enabled;
 	return wasEnabled;
@@ -17,12 +19,12 @@ bool setDepthTest(RenderOptions* renderOptions, bool enabled) {
 
 void setViewport(RenderOptions* renderOptions, const RenderOptions::Viewport& viewport) {
 	renderOptions->viewPortDimensions = viewport;
-	glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+	glCheck(glViewport(viewport.x, viewport.y, viewport.width, viewport.height));
 }
 
 void clearFrameBuffer(const glm::vec4& colour) {
-	glClearColor(colour.r, colour.g, colour.b, colour.a);
-	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+	glCheck(glClearColor(colour.r, colour.g, colour.b, colour.a));
+	glCheck(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
 }
 
 } // namespace vesk

@@ -1,6 +1,7 @@
 #include "render/RenderSurface.h"
 
 #include "core/Log.h"
+#include "render/GlCheck.h"
 #include "render/Shader.h"
 
 namespace {
@@ -39,10 +40,10 @@ void RenderSurface::load() {
 		return;
 	}
 	shader->load();
-	glUseProgram(shader->programId);
+	glCheck(glUseProgram(shader->programId));
 	MeshInterface::load();
 	configureDefaultVertexAttributes(shader);
-	glBindVertexArray(0);
+	glCheck(glBindVertexArray(0));
 }
 
 void RenderSurface::unload() {
@@ -59,31 +60,31 @@ void RenderSurface::render(GLuint textureId) {
 	if (!buffersValid(false)) {
 		return;
 	}
-	glUseProgram(shader->programId);
-	glBindVertexArray(vaoId);
-	glDisable(GL_BLEND);
-	const bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+	glCheck(glUseProgram(shader->programId));
+	glCheck(glBindVertexArray(vaoId));
+	glCheck(glDisable(GL_BLEND));
+	const bool depthTest = glCheck(glIsEnabled(GL_DEPTH_TEST)) == GL_TRUE;
 	if (depthTest) {
-		glDisable(GL_DEPTH_TEST);
+		glCheck(glDisable(GL_DEPTH_TEST));
 	}
-	glActiveTexture(GL_TEXTURE0);
-	glBindTexture(GL_TEXTURE_2D, textureId);
+	glCheck(glActiveTexture(GL_TEXTURE0));
+	glCheck(glBindTexture(GL_TEXTURE_2D, textureId));
 	// Properties of the texture object: they stay on it after the draw.
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(uvEdgeMode));
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(uvEdgeMode));
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(scaleModeMag));
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(scaleModeMin));
+	glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(uvEdgeMode)));
+	glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(uvEdgeMode)));
+	glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(scaleModeMag)));
+	glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(scaleModeMin)));
 	// The picture changes every frame, so its mipmaps would be stale; they are rebuilt only
 	// when the filter reads them.
 	if (isMipmapFilter(scaleModeMin)) {
-		glGenerateMipmap(GL_TEXTURE_2D);
+		glCheck(glGenerateMipmap(GL_TEXTURE_2D));
 	}
 	// The mesh uploads each quad as two triangles: six indices per four.
 	const auto count = static_cast<GLsizei>(indices.size() / 4 * 6);
-	glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(indices.size()), count, GL_UNSIGNED_INT, nullptr);
+	glCheck(glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(indices.size()), count, GL_UNSIGNED_INT, nullptr));
 	if (depthTest) {
-		glEnable(GL_DEPTH_TEST);
+		glCheck(glEnable(GL_DEPTH_TEST));
 	}
-	glEnable(GL_BLEND);
-	glBindVertexArray(0);
+	glCheck(glEnable(GL_BLEND));
+	glCheck(glBindVertexArray(0));
 }

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/RenderOptions.h"
 #include "render/ComponentShaderBase.h"
+#include "render/GlCheck.h"
 #include "render/Vertex.h"
 
 #include <algorithm>
@@ -15,15 +16,15 @@ namespace {
 std::string infoLog(GLuint object, bool isProgram) {
 	GLint length = 0;
 	if (isProgram) {
-		glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+		glCheck(glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length));
 	} else {
-		glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+		glCheck(glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length));
 	}
 	std::string log(static_cast<std::size_t>(length) + 1, '\0');
 	if (isProgram) {
-		glGetProgramInfoLog(object, length + 1, nullptr, log.data());
+		glCheck(glGetProgramInfoLog(object, length + 1, nullptr, log.data()));
 	} else {
-		glGetShaderInfoLog(object, length + 1, nullptr, log.data());
+		glCheck(glGetShaderInfoLog(object, length + 1, nullptr, log.data()));
 	}
 	log.resize(log.find('\0'));
 	return log;
@@ -31,24 +32,24 @@ std::string infoLog(GLuint object, bool isProgram) {
 
 /// One compiled stage, or 0 with `failure` describing why.
 GLuint compileStage(GLenum type, const std::string& source, std::string& failure) {
-	const GLuint stage = glCreateShader(type);
+	const GLuint stage = glCheck(glCreateShader(type));
 	const GLchar* text = source.c_str();
 	const auto length = static_cast<GLint>(source.size());
-	glShaderSource(stage, 1, &text, &length);
-	glCompileShader(stage);
+	glCheck(glShaderSource(stage, 1, &text, &length));
+	glCheck(glCompileShader(stage));
 	GLint status = GL_FALSE;
-	glGetShaderiv(stage, GL_COMPILE_STATUS, &status);
+	glCheck(glGetShaderiv(stage, GL_COMPILE_STATUS, &status));
 	if (status == GL_TRUE) {
 		return stage;
 	}
 	failure = "Shader could not be compiled.\n\n" + source + "\n\n\t" + infoLog(stage, false);
-	glDeleteShader(stage);
+	glCheck(glDeleteShader(stage));
 	return 0;
 }
 
 void deleteStages(const std::vector<GLuint>& stages) {
 	for (GLuint stage : stages) {
-		glDeleteShader(stage);
+		glCheck(glDeleteShader(stage));
 	}
 }
 
@@ -70,8 +71,8 @@ Shader::Shader(const std::string& file, bool hasGeometryShader, bool autoRelease
 Shader::~Shader() {
 	// Normally unloaded by the node walk first; a program still alive goes with its owner
 	// rather than staying behind in the context.
-	if (loaded && programId != 0 && programId != NO_PROGRAM && glIsProgram(programId)) {
-		glDeleteProgram(programId);
+	if (loaded && programId != 0 && programId != NO_PROGRAM && glCheck(glIsProgram(programId))) {
+		glCheck(glDeleteProgram(programId));
 	}
 	if (auto it = std::find(allShaders.begin(), allShaders.end(), this); it != allShaders.end()) {
 		allShaders.erase(it);
@@ -150,36 +151,36 @@ void Shader::load() {
 		return;
 	}
 
-	const GLuint program = glCreateProgram();
+	const GLuint program = glCheck(glCreateProgram());
 	for (GLuint stage : stages) {
-		glAttachShader(program, stage);
+		glCheck(glAttachShader(program, stage));
 	}
 	// Left to the linker, the places depend on which attributes a composition reads and in
 	// what order it declares them.
-	glBindAttribLocation(program, VertexAttribute::POSITION, "aVertexPosition");
-	glBindAttribLocation(program, VertexAttribute::COLOR, "aVertexColor");
-	glBindAttribLocation(program, VertexAttribute::NORMALS, "aVertexNormals");
-	glBindAttribLocation(program, VertexAttribute::UVS, "aVertexUVs");
-	glLinkProgram(program);
+	glCheck(glBindAttribLocation(program, VertexAttribute::POSITION, "aVertexPosition"));
+	glCheck(glBindAttribLocation(program, VertexAttribute::COLOR, "aVertexColor"));
+	glCheck(glBindAttribLocation(program, VertexAttribute::NORMALS, "aVertexNormals"));
+	glCheck(glBindAttribLocation(program, VertexAttribute::UVS, "aVertexUVs"));
+	glCheck(glLinkProgram(program));
 	GLint linked = GL_FALSE;
-	glGetProgramiv(program, GL_LINK_STATUS, &linked);
+	glCheck(glGetProgramiv(program, GL_LINK_STATUS, &linked));
 	if (linked != GL_TRUE) {
 		const std::string message = "Shader could not be loaded" + infoLog(program, true);
-		glDeleteProgram(program);
+		glCheck(glDeleteProgram(program));
 		deleteStages(stages);
 		Log::error(message);
 		return;
 	}
-	glDetachShader(program, stages[0]);
-	glDetachShader(program, stages[1]);
+	glCheck(glDetachShader(program, stages[0]));
+	glCheck(glDetachShader(program, stages[1]));
 	deleteStages(stages);
 	programId = program;
 
-	aVertexPositionLocation = glGetAttribLocation(programId, "aVertexPosition");
-	aVertexColorLocation = glGetAttribLocation(programId, "aVertexColor");
-	aVertexNormalsLocation = glGetAttribLocation(programId, "aVertexNormals");
-	aVertexUVsLocation = glGetAttribLocation(programId, "aVertexUVs");
-	numLightsLocation = glGetUniformLocation(programId, "numLights");
+	aVertexPositionLocation = glCheck(glGetAttribLocation(programId, "aVertexPosition"));
+	aVertexColorLocation = glCheck(glGetAttribLocation(programId, "aVertexColor"));
+	aVertexNormalsLocation = glCheck(glGetAttribLocation(programId, "aVertexNormals"));
+	aVertexUVsLocation = glCheck(glGetAttribLocation(programId, "aVertexUVs"));
+	numLightsLocation = glCheck(glGetUniformLocation(programId, "numLights"));
 	NodeLoadable::load();
 }
 
@@ -187,10 +188,10 @@ void Shader::unload() {
 	if (!loaded) {
 		return;
 	}
-	if (glIsProgram(programId) != GL_TRUE) {
+	if (glCheck(glIsProgram(programId)) != GL_TRUE) {
 		Log::error("not actually a shader?");
 	} else {
-		glDeleteProgram(programId);
+		glCheck(glDeleteProgram(programId));
 		programId = 0;
 		resetLocations();
 		isDirty = true;
@@ -200,11 +201,32 @@ void Shader::unload() {
 }
 
 void Shader::resetLocations() {
+	uniformLocations.clear();
 	aVertexPositionLocation = -1;
 	aVertexColorLocation = -1;
 	aVertexNormalsLocation = -1;
 	aVertexUVsLocation = -1;
 	numLightsLocation = -1;
+}
+
+GLint Shader::uniformLocation(const std::string& uniformName) {
+	if (!loaded) {
+		return -1;
+	}
+	auto found = uniformLocations.find(uniformName);
+	if (found == uniformLocations.end()) {
+		found =
+		    uniformLocations.emplace(uniformName, glCheck(glGetUniformLocation(programId, uniformName.c_str()))).first;
+	}
+	return found->second;
+}
+
+void Shader::setUniform(const std::string& uniformName, float value) {
+	const GLint location = uniformLocation(uniformName);
+	if (location != -1) {
+		glCheck(glUseProgram(programId));
+		glCheck(glUniform1f(location, value));
+	}
 }
 
 void Shader::refreshAll(MatrixStack* matrixStack, RenderOptions* renderOptions) {
@@ -215,7 +237,7 @@ void Shader::refreshAll(MatrixStack* matrixStack, RenderOptions* renderOptions) 
 			componentShader->lightsDirty = true;
 		}
 		if (shader->programId != NO_PROGRAM) {
-			glUseProgram(shader->programId);
+			glCheck(glUseProgram(shader->programId));
 			renderOptions->shader = shader;
 			shader->clean(matrixStack, renderOptions, nullptr);
 		}

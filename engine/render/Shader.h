@@ -5,6 +5,8 @@
 
 #include <GL/glew.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,10 @@ class RenderOptions;
 /// be rebuilt after the context is replaced (the full-screen toggle).
 ///
 /// `isDirty` lets a subclass send its uniforms only when something changed; `clean` is
-/// called once per draw after `glUseProgram`. Every live shader is listed in `allShaders`,
-/// which the frame loop walks once per frame (`refreshAll`). Shared by reference count.
+/// called once per draw after `glUseProgram` (`ComponentShaderBase` describes the whole
+/// protocol). Every live shader is listed in `allShaders`, which the frame loop walks once
+/// per frame (`refreshAll`). A shader whose sources are the owner's own (a render surface's
+/// effects) takes its uniforms through `setUniform`. Shared by reference count.
 class Shader : public NodeResource {
 public:
 	/// A shader without sources, filled in later (`setSources`); the component shaders
@@ -47,6 +51,13 @@ public:
 	void setSources(const std::string& vertexSource, const std::string& fragmentSource);
 	void setSources(const std::string& vertexSource, const std::string& fragmentSource,
 	                const std::string& geometrySource);
+
+	/// The location of a uniform of the linked program, looked up once per load; -1 when the
+	/// program has no such uniform or none is loaded.
+	GLint uniformLocation(const std::string& uniformName);
+	/// Makes the program current and sets the uniform, which keeps the value for every later
+	/// draw. Skipped when the program has no such uniform or none is loaded.
+	void setUniform(const std::string& uniformName, float value);
 
 	/// The per-frame pass the frame loop runs before drawing: every shader's lights are
 	/// marked for upload, and every shader that has a program cleans its uniforms with no
@@ -84,6 +95,9 @@ public:
 
 private:
 	void resetLocations();
+
+	/// Locations looked up since the last load, by name.
+	std::map<std::string, GLint, std::less<>> uniformLocations;
 
 	LiveCounter<&LiveCounts::shaders> liveCounter;
 };

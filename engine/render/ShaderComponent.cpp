@@ -12,6 +12,13 @@ void ShaderComponent::clean(MatrixStack* matrixStack, RenderOptions* renderOptio
 	}
 }
 
-int ShaderComponent::uniformLocation(const char* uniformName) const {
-	return glGetUniformLocation(shader->programId, uniformName);
+void ShaderComponent::cleanPerDraw(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
+	if (node != nullptr) {
+		configureUniforms(matrixStack, renderOptions, node);
+		dirty = false;
+	}
+}
+
+int ShaderComponent::uniformLocation(const std::string& uniformName) const {
+	return shader->uniformLocation(uniformName);
 }

@@ -5,6 +5,7 @@
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
 #include "render/ComponentShaderBase.h"
+#include "render/GlCheck.h"
 #include "render/Light.h"
 #include "render/MeshInterface.h"
 #include "render/Texture.h"
@@ -17,35 +18,42 @@
 
 namespace {
 
-constexpr int MAX_TEXTURES = 5;
+constexpr int MAX_TEXTURES = ShaderComponentTexture::MAX_TEXTURES;
+using SamplerLocations = ShaderComponentTexture::SamplerLocations;
+
+/// Each element of the sampler array by its own name: an element the compiler dropped has no
+/// location, and the location after the last one may belong to another uniform.
+SamplerLocations samplerLocationsIn(ComponentShaderBase* shader) {
+	SamplerLocations locations{};
+	for (int i = 0; i < MAX_TEXTURES; ++i) {
+		locations[static_cast<std::size_t>(i)] = shader->uniformLocation("textureSampler[" + std::to_string(i) + "]");
+	}
+	return locations;
+}
 
 /// Binds the drawn mesh's textures to units 0, 1, 2 ... and points the sampler array at
 /// them. For any other node only the texture count of the last mesh is sent again. The
 /// active unit is left on the last texture's, whose sampling the mesh then sets.
-template <typename SamplerLocation>
 void bindMeshTextures(NodeRenderable* node, GLint numTexturesLocation, int& lastNumTextures,
-                      SamplerLocation samplerLocation) {
+                      const SamplerLocations& samplerLocations) {
 	auto* mesh = dynamic_cast<MeshInterface*>(node);
 	if (mesh == nullptr) {
-		glUniform1i(numTexturesLocation, lastNumTextures);
+		glCheck(glUniform1i(numTexturesLocation, lastNumTextures));
 		return;
 	}
 	const auto count = static_cast<int>(mesh->textures.size());
 	if (count != lastNumTextures) {
-		glUniform1i(numTexturesLocation, count);
+		glCheck(glUniform1i(numTexturesLocation, count));
 		lastNumTextures = count;
 	}
 	for (int i = 0; i < count; ++i) {
-		glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
-		glBindTexture(GL_TEXTURE_2D, mesh->textures[static_cast<std::size_t>(i)]->textureId);
-		// Each element by its own name: an element the compiler dropped has no location,
-		// and the location after the last one may belong to another uniform.
-		glUniform1i(samplerLocation(i), i);
+		glCheck(glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i)));
+		glCheck(glBindTexture(GL_TEXTURE_2D, mesh->textures[static_cast<std::size_t>(i)]->textureId));
+		// A texture past the sampler array is bound but not sampled.
+		if (i < MAX_TEXTURES) {
+			glCheck(glUniform1i(samplerLocations[static_cast<std::size_t>(i)], i));
+		}
 	}
-}
-
-std::string samplerName(int i) {
-	return "textureSampler[" + std::to_string(i) + "]";
 }
 
 /// "lights[i].field" for every light and field, built once.
@@ -61,7 +69,7 @@ const std::string& lightUniformName(int light, int field) {
 		}
 		return table;
 	}();
-	return names[static_cast<std::size_t>(light * 8 + field)];
+	return names[static_cast<std::size_t>(light * ShaderComponentDiffuse::LIGHT_FIELDS + field)];
 }
 
 } // namespace
@@ -87,14 +95,6 @@ std::string ShaderComponentMVP::getVertexBodyString() {
 	return "\tgl_Position = MVP * vec4(aVertexPosition, 1.0);\n";
 }
 
-std::string ShaderComponentMVP::getFragmentBodyString() {
-	return "";
-}
-
-std::string ShaderComponentMVP::getOutColorMod() {
-	return "";
-}
-
 void ShaderComponentMVP::load() {
 	if (!loaded) {
 		modelMatLocation = uniformLocation("modelMat");
@@ -114,10 +114,14 @@ void ShaderComponentMVP::unload() {
 }
 
 void ShaderComponentMVP::configureUniforms(MatrixStack* matrixStack, RenderOptions*, NodeRenderable*) {
-	glUniformMatrix4fv(modelMatLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->modelMatrix));
-	glUniformMatrix4fv(viewMatLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->viewMatrix));
-	glUniformMatrix4fv(projectionMatLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->projectionMatrix));
-	glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->getMVP()));
+	glCheck(glUniformMatrix4fv(modelMatLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->modelMatrix)));
+	glCheck(glUniformMatrix4fv(viewMatLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->viewMatrix)));
+	glCheck(glUniformMatrix4fv(projectionMatLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->projectionMatrix)));
+	glCheck(glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->getMVP())));
+}
+
+void ShaderComponentMVP::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
+	cleanPerDraw(matrixStack, renderOptions, node);
 }
 
 // ---- Texture
@@ -134,10 +138,6 @@ std::string ShaderComponentTexture::getFragmentVariablesString() {
 	return "#define SHADER_COMPONENT_TEXTURE\n"
 	       "uniform sampler2D textureSampler[5];\n"
 	       "uniform int numTextures;\n";
-}
-
-std::string ShaderComponentTexture::getVertexBodyString() {
-	return "";
 }
 
 std::string ShaderComponentTexture::getFragmentBodyString() {
@@ -167,34 +167,24 @@ std::string ShaderComponentTexture::getOutColorMod() {
 void ShaderComponentTexture::load() {
 	if (!loaded) {
 		numTexturesLocation = uniformLocation("numTextures");
-		textureSamplerLocation = uniformLocation("textureSampler");
-		for (int i = 0; i < MAX_TEXTURES; ++i) {
-			samplerLocations[static_cast<std::size_t>(i)] = uniformLocation(samplerName(i).c_str());
-		}
+		samplerLocations = samplerLocationsIn(shader);
 	}
 	ShaderComponent::load();
 }
 
 void ShaderComponentTexture::unload() {
 	numTexturesLocation = -1;
-	textureSamplerLocation = -1;
 	samplerLocations.fill(-1);
 	lastNumTextures = 0;
 	ShaderComponent::unload();
 }
 
 void ShaderComponentTexture::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable* node) {
-	bindMeshTextures(node, numTexturesLocation, lastNumTextures,
-	                 [this](int i) { return i < MAX_TEXTURES ? samplerLocations[static_cast<std::size_t>(i)] : -1; });
+	bindMeshTextures(node, numTexturesLocation, lastNumTextures, samplerLocations);
 }
 
 void ShaderComponentTexture::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
-	// Every mesh brings its own textures, so they are bound at every draw, and the whole
-	// shader refreshes at the next one.
-	shader->makeDirty();
-	dirty = true;
-	configureUniforms(matrixStack, renderOptions, node);
-	dirty = false;
+	cleanPerDraw(matrixStack, renderOptions, node);
 }
 
 // ---- Diffuse
@@ -223,10 +213,6 @@ std::string ShaderComponentDiffuse::getFragmentVariablesString() {
 	       "uniform Light lights[32];\n"
 	       "uniform int numLights;\n"
 	       "#endif\n";
-}
-
-std::string ShaderComponentDiffuse::getVertexBodyString() {
-	return "";
 }
 
 std::string ShaderComponentDiffuse::getFragmentBodyString() {
@@ -285,42 +271,56 @@ std::string ShaderComponentDiffuse::getOutColorMod() {
 	       "#endif\n";
 }
 
+void ShaderComponentDiffuse::load() {
+	if (!loaded) {
+		for (int i = 0; i < MAX_LIGHTS; ++i) {
+			for (int field = 0; field < LIGHT_FIELDS; ++field) {
+				lightLocations[static_cast<std::size_t>(i)][static_cast<std::size_t>(field)] =
+				    uniformLocation(lightUniformName(i, field));
+			}
+		}
+	}
+	ShaderComponent::load();
+}
+
+void ShaderComponentDiffuse::unload() {
+	for (auto& light : lightLocations) {
+		light.fill(-1);
+	}
+	ShaderComponent::unload();
+}
+
 void ShaderComponentDiffuse::configureUniforms(MatrixStack*, RenderOptions* renderOptions, NodeRenderable*) {
-	auto* target = dynamic_cast<ComponentShaderBase*>(renderOptions->shader);
 	// A pass without a light list (the frame loop's refresh of every shader) leaves the flag
 	// raised, so the scene's own draw after it still sends the lights.
-	if (target == nullptr || !target->lightsDirty || renderOptions->lights == nullptr) {
+	if (!shader->lightsDirty || renderOptions->lights == nullptr) {
 		return;
 	}
 	const std::vector<Light*>& lights = *renderOptions->lights;
 	const auto count = static_cast<int>(lights.size());
 	// The generated loop runs numLights times over a 32-element array: never send more.
 	const int sent = std::min(count, MAX_LIGHTS);
-	glUniform1i(target->numLightsLocation, sent);
+	glCheck(glUniform1i(shader->numLightsLocation, sent));
 	if (count > MAX_LIGHTS) {
 		Log::warn("Number of lights surpasses the max allowed number of lights");
 	}
-	const GLuint program = target->programId;
 	for (int i = 0; i < sent; ++i) {
 		const Light& light = *lights[static_cast<std::size_t>(i)];
-		if (!light.lightDirty && target->lightsSent) {
+		if (!light.lightDirty && shader->lightsSent) {
 			continue;
 		}
-		GLint location[8];
-		for (int field = 0; field < 8; ++field) {
-			location[field] = glGetUniformLocation(program, lightUniformName(i, field).c_str());
-		}
-		glUniform1i(location[0], light.type);
-		glUniform3f(location[1], light.position.x, light.position.y, light.position.z);
-		glUniform3f(location[2], light.intensities.x, light.intensities.y, light.intensities.z);
-		glUniform1f(location[3], light.ambientCoefficient);
-		glUniform1f(location[4], light.attenuation);
-		glUniform1f(location[5], light.cutoff);
-		glUniform3f(location[7], light.coneDirection.x, light.coneDirection.y, light.coneDirection.z);
-		glUniform1f(location[6], light.coneAngle);
+		const std::array<GLint, LIGHT_FIELDS>& location = lightLocations[static_cast<std::size_t>(i)];
+		glCheck(glUniform1i(location[0], light.type));
+		glCheck(glUniform3f(location[1], light.position.x, light.position.y, light.position.z));
+		glCheck(glUniform3f(location[2], light.intensities.x, light.intensities.y, light.intensities.z));
+		glCheck(glUniform1f(location[3], light.ambientCoefficient));
+		glCheck(glUniform1f(location[4], light.attenuation));
+		glCheck(glUniform1f(location[5], light.cutoff));
+		glCheck(glUniform3f(location[7], light.coneDirection.x, light.coneDirection.y, light.coneDirection.z));
+		glCheck(glUniform1f(location[6], light.coneAngle));
 	}
-	target->lightsSent = true;
-	target->lightsDirty = false;
+	shader->lightsSent = true;
+	shader->lightsDirty = false;
 }
 
 void ShaderComponentDiffuse::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
@@ -342,14 +342,6 @@ std::string ShaderComponentTint::getFragmentVariablesString() {
 	       "uniform float tintRed;\n"
 	       "uniform float tintGreen;\n"
 	       "uniform float tintBlue;\n";
-}
-
-std::string ShaderComponentTint::getVertexBodyString() {
-	return "";
-}
-
-std::string ShaderComponentTint::getFragmentBodyString() {
-	return "";
 }
 
 std::string ShaderComponentTint::getOutColorMod() {
@@ -375,10 +367,19 @@ void ShaderComponentTint::unload() {
 	ShaderComponent::unload();
 }
 
+void ShaderComponentTint::setTint(float red, float green, float blue) {
+	if (red != tintRed || green != tintGreen || blue != tintBlue) {
+		tintRed = red;
+		tintGreen = green;
+		tintBlue = blue;
+		dirty = true;
+	}
+}
+
 void ShaderComponentTint::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) {
-	glUniform1f(tintRedLocation, tintRed);
-	glUniform1f(tintGreenLocation, tintGreen);
-	glUniform1f(tintBlueLocation, tintBlue);
+	glCheck(glUniform1f(tintRedLocation, tintRed));
+	glCheck(glUniform1f(tintGreenLocation, tintGreen));
+	glCheck(glUniform1f(tintBlueLocation, tintBlue));
 }
 
 // ---- Alpha
@@ -394,14 +395,6 @@ std::string ShaderComponentAlpha::getVertexVariablesString() {
 std::string ShaderComponentAlpha::getFragmentVariablesString() {
 	return "#define SHADER_COMPONENT_ALPHA\n"
 	       "uniform float alpha;\n";
-}
-
-std::string ShaderComponentAlpha::getVertexBodyString() {
-	return "";
-}
-
-std::string ShaderComponentAlpha::getFragmentBodyString() {
-	return "";
 }
 
 std::string ShaderComponentAlpha::getOutColorMod() {
@@ -421,8 +414,15 @@ void ShaderComponentAlpha::unload() {
 	ShaderComponent::unload();
 }
 
+void ShaderComponentAlpha::setAlpha(float value) {
+	if (value != alpha) {
+		alpha = value;
+		dirty = true;
+	}
+}
+
 void ShaderComponentAlpha::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) {
-	glUniform1f(alphaLocation, alpha);
+	glCheck(glUniform1f(alphaLocation, alpha));
 }
 
 // ---- Depth offset
@@ -433,21 +433,9 @@ float ShaderComponentDepthOffset::currentDepthOffset = 0.0f;
 ShaderComponentDepthOffset::ShaderComponentDepthOffset(ComponentShaderBase* shader) : ShaderComponent(shader) {
 }
 
-std::string ShaderComponentDepthOffset::getVertexVariablesString() {
-	return "";
-}
-
 std::string ShaderComponentDepthOffset::getFragmentVariablesString() {
 	return "#define SHADER_COMPONENT_DEPTH_OFFSET\n"
 	       "uniform float depthOffset;\n";
-}
-
-std::string ShaderComponentDepthOffset::getVertexBodyString() {
-	return "";
-}
-
-std::string ShaderComponentDepthOffset::getFragmentBodyString() {
-	return "";
 }
 
 std::string ShaderComponentDepthOffset::getOutColorMod() {
@@ -461,7 +449,23 @@ void ShaderComponentDepthOffset::configureUniforms(MatrixStack*, RenderOptions*,
 		depthOffsetFrame = vesk::step.cycles;
 		currentDepthOffset = 0.0f;
 	}
-	glUniform1f(uniformLocation("depthOffset"), currentDepthOffset);
+	glCheck(glUniform1f(depthOffsetLocation, currentDepthOffset));
+}
+
+void ShaderComponentDepthOffset::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
+	cleanPerDraw(matrixStack, renderOptions, node);
+}
+
+void ShaderComponentDepthOffset::load() {
+	if (!loaded) {
+		depthOffsetLocation = uniformLocation("depthOffset");
+	}
+	ShaderComponent::load();
+}
+
+void ShaderComponentDepthOffset::unload() {
+	depthOffsetLocation = -1;
+	ShaderComponent::unload();
 }
 
 // ---- Text
@@ -482,10 +486,6 @@ std::string ShaderComponentText::getFragmentVariablesString() {
 	       "uniform vec4 textColor;\n";
 }
 
-std::string ShaderComponentText::getVertexBodyString() {
-	return "";
-}
-
 std::string ShaderComponentText::getFragmentBodyString() {
 	return "vec4 textModFrag = vec4(0, 0, 0, 0);\n"
 	       "if(numTextures > 0){\n"
@@ -501,7 +501,7 @@ void ShaderComponentText::load() {
 	if (!loaded) {
 		numTexturesLocation = uniformLocation("numTextures");
 		textColorLocation = uniformLocation("textColor");
-		textureSamplerLocation = uniformLocation("textureSampler");
+		samplerLocations = samplerLocationsIn(shader);
 	}
 	ShaderComponent::load();
 }
@@ -509,21 +509,26 @@ void ShaderComponentText::load() {
 void ShaderComponentText::unload() {
 	numTexturesLocation = -1;
 	textColorLocation = -1;
-	textureSamplerLocation = -1;
+	samplerLocations.fill(-1);
 	lastNumTextures = 0;
 	ShaderComponent::unload();
 }
 
 void ShaderComponentText::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable* node) {
-	numTexturesLocation = uniformLocation("numTextures");
-	textColorLocation = uniformLocation("textColor");
-	textureSamplerLocation = uniformLocation("textureSampler");
-	bindMeshTextures(node, numTexturesLocation, lastNumTextures,
-	                 [this](int i) { return uniformLocation(samplerName(i).c_str()); });
-	glUniform4f(textColorLocation, textColor.r, textColor.g, textColor.b, textColor.a);
+	bindMeshTextures(node, numTexturesLocation, lastNumTextures, samplerLocations);
+	sendTextColor();
 }
 
-void ShaderComponentText::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
-	configureUniforms(matrixStack, renderOptions, node);
-	shader->configureUniforms(matrixStack, renderOptions, node);
+void ShaderComponentText::clean(MatrixStack*, RenderOptions*, NodeRenderable* node) {
+	if (node != nullptr) {
+		bindMeshTextures(node, numTexturesLocation, lastNumTextures, samplerLocations);
+	}
+	if (dirty) {
+		sendTextColor();
+		dirty = false;
+	}
+}
+
+void ShaderComponentText::sendTextColor() {
+	glCheck(glUniform4f(textColorLocation, textColor.r, textColor.g, textColor.b, textColor.a));
 }

@@ -9,10 +9,12 @@
 #include <cstdint>
 
 /// The shader components of the engine. Each is owned by the `ComponentShaderBase` given
-/// to its constructor; see `ShaderComponent` for the parts they contribute.
+/// to its constructor; see `ShaderComponent` for the parts they contribute and
+/// `ComponentShaderBase` for when their uniforms are sent.
 
 /// Transforms vertices by the matrix stack's MVP and declares the model, view and
-/// projection matrices for the components after it.
+/// projection matrices for the components after it. The matrices belong to the mesh being
+/// drawn, so they are sent at every draw.
 class ShaderComponentMVP final : public ShaderComponent {
 public:
 	explicit ShaderComponentMVP(ComponentShaderBase* shader);
@@ -20,9 +22,8 @@ public:
 	std::string getVertexVariablesString() override;
 	std::string getFragmentVariablesString() override;
 	std::string getVertexBodyString() override;
-	std::string getFragmentBodyString() override;
-	std::string getOutColorMod() override;
 	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
+	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
 	void load() override;
 	void unload() override;
 
@@ -33,7 +34,7 @@ public:
 };
 
 /// Multiplies the colour by the first of the drawn mesh's textures (up to five are bound).
-/// Binds the mesh's textures on every draw, so the shader sends all its uniforms each time.
+/// Every mesh brings its own textures, so they are bound at every draw.
 class ShaderComponentTexture final : public ShaderComponent {
 public:
 	/// A threshold of 0 or more discards fragments whose alpha is not above it; -1 keeps all.
@@ -41,7 +42,6 @@ public:
 
 	std::string getVertexVariablesString() override;
 	std::string getFragmentVariablesString() override;
-	std::string getVertexBodyString() override;
 	std::string getFragmentBodyString() override;
 	std::string getOutColorMod() override;
 	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
@@ -50,12 +50,16 @@ public:
 	void unload() override;
 
 	GLint numTexturesLocation = -1;
-	GLint textureSamplerLocation = -1;
+	/// The texture count the program holds.
 	int lastNumTextures = 0;
 	float alphaDiscardThreshold;
 
+	static constexpr int MAX_TEXTURES = 5;
+	/// Locations of the elements of the sampler array, one by one.
+	using SamplerLocations = std::array<GLint, MAX_TEXTURES>;
+
 private:
-	std::array<GLint, 5> samplerLocations{-1, -1, -1, -1, -1};
+	SamplerLocations samplerLocations{-1, -1, -1, -1, -1};
 };
 
 /// Per-fragment lighting from up to 32 lights of the render options' light list. The
@@ -66,30 +70,39 @@ public:
 
 	std::string getVertexVariablesString() override;
 	std::string getFragmentVariablesString() override;
-	std::string getVertexBodyString() override;
 	std::string getFragmentBodyString() override;
 	std::string getOutColorMod() override;
 	/// The light upload.
 	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
+	/// The light upload, which decides for itself whether the frame's lights are still due.
 	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
+	void load() override;
+	void unload() override;
 
 	static constexpr int MAX_LIGHTS = 32;
+	/// The fields of a light in the program, in the order of `lightLocations`.
+	static constexpr int LIGHT_FIELDS = 8;
+
+private:
+	/// Each light's field locations: type, position, intensities, ambientCoefficient,
+	/// attenuation, cutoff, coneAngle, coneDirection.
+	std::array<std::array<GLint, LIGHT_FIELDS>, MAX_LIGHTS> lightLocations{};
 };
 
-/// Adds an RGB offset to the final colour. The offsets are plain fields; a change reaches
-/// the program at the owner's next full uniform refresh.
+/// Adds an RGB offset to the final colour.
 class ShaderComponentTint final : public ShaderComponent {
 public:
 	ShaderComponentTint(ComponentShaderBase* shader, float red, float green, float blue);
 
 	std::string getVertexVariablesString() override;
 	std::string getFragmentVariablesString() override;
-	std::string getVertexBodyString() override;
-	std::string getFragmentBodyString() override;
 	std::string getOutColorMod() override;
 	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
 	void load() override;
 	void unload() override;
+
+	/// A change reaches the program at the next draw.
+	void setTint(float red, float green, float blue);
 
 	float tintRed;
 	float tintGreen;
@@ -106,29 +119,33 @@ public:
 
 	std::string getVertexVariablesString() override;
 	std::string getFragmentVariablesString() override;
-	std::string getVertexBodyString() override;
-	std::string getFragmentBodyString() override;
 	std::string getOutColorMod() override;
 	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
 	void load() override;
 	void unload() override;
+
+	/// A change reaches the program at the next draw.
+	void setAlpha(float value);
 
 	float alpha;
 	GLint alphaLocation = -1;
 };
 
 /// Pulls each draw of a frame a little nearer than the one before, whichever shader it
-/// uses, so that flat layers drawn at one depth stack in drawing order.
+/// uses, so that flat layers drawn at one depth stack in drawing order. The offset belongs to
+/// the draw, so it is sent at every draw.
 class ShaderComponentDepthOffset final : public ShaderComponent {
 public:
 	explicit ShaderComponentDepthOffset(ComponentShaderBase* shader);
 
-	std::string getVertexVariablesString() override;
 	std::string getFragmentVariablesString() override;
-	std::string getVertexBodyString() override;
-	std::string getFragmentBodyString() override;
 	std::string getOutColorMod() override;
 	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
+	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
+	void load() override;
+	void unload() override;
+
+	GLint depthOffsetLocation = -1;
 
 	/// The step each further draw of a frame moves towards the viewer.
 	static constexpr float STEP = 0.00001f;
@@ -138,25 +155,29 @@ public:
 };
 
 /// Draws `textColor` with the glyph texture's red channel as coverage; transparent black
-/// when the mesh has no texture.
+/// when the mesh has no texture. The glyph textures are bound at every draw; the colour is a
+/// setting, sent while the component is dirty (mark it, or the shader, after changing it).
 class ShaderComponentText final : public ShaderComponent {
 public:
 	explicit ShaderComponentText(ComponentShaderBase* shader);
 
 	std::string getVertexVariablesString() override;
 	std::string getFragmentVariablesString() override;
-	std::string getVertexBodyString() override;
 	std::string getFragmentBodyString() override;
 	std::string getOutColorMod() override;
 	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
-	/// Sends its own uniforms and then all of the owner's, on every draw.
 	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
 	void load() override;
 	void unload() override;
 
 	GLint numTexturesLocation = -1;
 	GLint textColorLocation = -1;
-	GLint textureSamplerLocation = -1;
+	/// The texture count the program holds.
 	int lastNumTextures = 0;
 	glm::vec4 textColor{0.0f, 0.0f, 0.0f, 1.0f};
+
+private:
+	void sendTextColor();
+
+	ShaderComponentTexture::SamplerLocations samplerLocations{-1, -1, -1, -1, -1};
 };

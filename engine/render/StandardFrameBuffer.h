@@ -3,16 +3,11 @@
 #include "render/FrameBufferInterface.h"
 
 /// The ready-made frame buffer: an RGBA colour texture (channel 0, the picture users draw
-/// or read) and a depth render buffer, at the client size of the current window.
+/// or read) and a depth render buffer.
 class StandardFrameBuffer final : public FrameBufferInterface {
 public:
-	/// Loaded when the constructor returns.
+	/// At the client size of the current window; loaded when the constructor returns.
 	explicit StandardFrameBuffer(bool autoRelease);
-
-private:
-	struct Size {
-		unsigned int width;
-		unsigned int height;
-	};
-	StandardFrameBuffer(bool autoRelease, Size size);
+	/// At the given size; loaded when the constructor returns.
+	StandardFrameBuffer(unsigned int width, unsigned int height, bool autoRelease);
 };

@@ -2,6 +2,7 @@
 
 #include "core/Files.h"
 #include "core/Log.h"
+#include "render/GlCheck.h"
 #include "render/JpegTables.h"
 #include "render/TgaWriter.h"
 
@@ -66,7 +67,7 @@ void Texture::unload() {
 	}
 	Log::info("Unloading texture: " + src);
 	if (textureId != 0) {
-		glDeleteTextures(1, &textureId);
+		glCheck(glDeleteTextures(1, &textureId));
 		textureId = 0;
 	}
 	NodeLoadable::unload();
@@ -144,7 +145,7 @@ bool Texture::writeImageData(const std::string& fileName, bool rowsInOrder, std:
 void Texture::createTexture() {
 	// Checked before the name exists: thrown after it, nothing would own the name to delete it.
 	formatFor(numChannels);
-	glGenTextures(1, &textureId);
+	glCheck(glGenTextures(1, &textureId));
 	bufferData();
 }
 
@@ -158,19 +159,19 @@ void Texture::refresh() {
 
 void Texture::upload(bool allocate) {
 	const GLenum format = formatFor(numChannels);
-	glBindTexture(GL_TEXTURE_2D, textureId);
+	glCheck(glBindTexture(GL_TEXTURE_2D, textureId));
 	// Decoded rows are packed; GL's default of 4-byte rows would skew (and read past the
 	// end of) 1- and 3-channel images whose rows are not a multiple of 4 bytes long.
 	GLint previousAlignment = 4;
-	glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
-	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+	glCheck(glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment));
+	glCheck(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
 	if (allocate) {
-		glTexImage2D(GL_TEXTURE_2D, 0, storageFormat(), width, height, 0, format, GL_UNSIGNED_BYTE, data);
+		glCheck(glTexImage2D(GL_TEXTURE_2D, 0, storageFormat(), width, height, 0, format, GL_UNSIGNED_BYTE, data));
 	} else {
-		glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, data);
+		glCheck(glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, data));
 	}
-	glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
+	glCheck(glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment));
 	if (useMipmaps) {
-		glGenerateMipmap(GL_TEXTURE_2D);
+		glCheck(glGenerateMipmap(GL_TEXTURE_2D));
 	}
 }

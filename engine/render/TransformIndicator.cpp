@@ -3,6 +3,7 @@
 #include "core/RenderOptions.h"
 #include "core/SharedResources.h"
 #include "render/ComponentShaderBase.h"
+#include "render/GlCheck.h"
 #include "render/MeshInterface.h"
 #include "render/ShaderComponents.h"
 
@@ -78,9 +79,9 @@ void TransformIndicator::render(MatrixStack* matrixStack, RenderOptions* renderO
 	Shader* previousShader = renderOptions->shader;
 	renderOptions->shader = shader;
 	GLfloat previousWidth = 1.0f;
-	glGetFloatv(GL_LINE_WIDTH, &previousWidth);
-	glLineWidth(5.0f);
+	glCheck(glGetFloatv(GL_LINE_WIDTH, &previousWidth));
+	glCheck(glLineWidth(5.0f));
 	mesh->render(matrixStack, renderOptions);
-	glLineWidth(previousWidth);
+	glCheck(glLineWidth(previousWidth));
 	renderOptions->shader = previousShader;
 }

@@ -58,10 +58,8 @@ TriMesh* SharedUIResources::colliderMesh(const glm::mat4& placement) {
 }
 
 void SharedUIResources::setColour(const glm::vec4& tintAndAlpha) {
-	tint->tintRed = tintAndAlpha.r;
-	tint->tintGreen = tintAndAlpha.g;
-	tint->tintBlue = tintAndAlpha.b;
-	alpha->alpha = tintAndAlpha.a;
+	tint->setTint(tintAndAlpha.r, tintAndAlpha.g, tintAndAlpha.b);
+	alpha->setAlpha(tintAndAlpha.a);
 }
 
 void SharedUIResources::load() {

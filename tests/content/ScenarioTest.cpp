@@ -209,7 +209,7 @@ TEST_F(ScenarioTest, TheManagerLoadsUnloadsAndDeletesEveryAssetAndTheDefaults) {
 	allLoaded(true);
 	EXPECT_NE(texture->textureId, 0u);
 	EXPECT_NE(cube->vaoId, 0u);
-	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	EXPECT_TRUE(noGlError());
 
 	ResourceManager::destruct();
 	EXPECT_TRUE(ResourceManager::resources.empty());

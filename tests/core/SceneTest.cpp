@@ -59,7 +59,7 @@ TEST_F(SceneTest, DrawsFromAFreshModelMatrixAndLeavesTheStackAsItWas) {
 	EXPECT_EQ(options.lights, &scene.lights);
 	EXPECT_EQ(log.count("No active camera; scene cannot be rendered."), 1) << "and it still draws";
 	EXPECT_EQ(stack.viewMatrix, view) << "without a camera the stack keeps its view";
-	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	EXPECT_TRUE(noGlError());
 }
 
 TEST_F(SceneTest, GlStateFollowsTheRenderOptions) {
@@ -97,7 +97,7 @@ TEST_F(SceneTest, GlStateFollowsTheRenderOptions) {
 			glGetIntegerv(GL_BLEND_EQUATION_RGB, &value);
 			EXPECT_EQ(value, GL_FUNC_ADD);
 		}
-		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+		EXPECT_TRUE(noGlError());
 	}
 }
 

@@ -5,6 +5,7 @@
 #include "MY_Scene_Main.h"
 #include "MY_Scene_Menu.h"
 #include "Peep.h"
+#include "render/LowResolutionFrame.h"
 #include "render/StandardFrameBuffer.h"
 
 #include "support/LogCapture.h"
@@ -85,7 +86,7 @@ protected:
 
 	/// The 64 x 64 frame as last drawn, RGBA rows from the bottom.
 	std::vector<unsigned char> framePixels(MY_Scene_Main* main) const {
-		unsigned char* data = main->frameBuffer->getPixelData(0);
+		unsigned char* data = main->frame->frameBuffer->getPixelData(0);
 		std::vector<unsigned char> pixels(data, data + 64 * 64 * 4);
 		std::free(data);
 		return pixels;

@@ -88,13 +88,13 @@ TEST_F(BulletDebugDrawerTest, ModeZeroDrawsNothingAndLeavesTheStateAsItWas) {
 	glDisable(GL_DEPTH_TEST);
 	drawer.render(&stack, &options);
 	EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
-	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	EXPECT_TRUE(noGlError());
 }
 
 TEST_F(BulletDebugDrawerTest, WireframeDrawsTheHullEdgesWideAndOverEverything) {
 	drawer.setDebugMode(btIDebugDraw::DBG_DrawWireframe);
 	drawer.render(&stack, &options);
-	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	EXPECT_TRUE(noGlError());
 	// Each edge of the square, seen through a depth buffer that would hide it.
 	EXPECT_TRUE(lit(16, 32));
 	EXPECT_TRUE(lit(47, 32));

@@ -97,7 +97,7 @@ TEST_F(ComponentShaderDrawTest, ATexturedPlaneShowsItsImageTheRightWayUp) {
 	EXPECT_TRUE(near(target.pixel(HIGH, HIGH), {0, 255, 0, 255})) << "top right";
 	EXPECT_TRUE(near(target.pixel(LOW, LOW), {0, 0, 255, 255})) << "bottom left";
 	EXPECT_TRUE(near(target.pixel(HIGH, LOW), {255, 255, 255, 255})) << "bottom right";
-	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	EXPECT_TRUE(noGlError());
 }
 
 TEST_F(ComponentShaderDrawTest, TheMatrixStackPlacesTheMesh) {
@@ -152,11 +152,9 @@ TEST_F(ComponentShaderDrawTest, TintAddsToAndAlphaScalesTheColour) {
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
 		target.clear({0, 0, 0, 0});
-		// Fields changed between draws reach the program at the next draw.
-		tint->tintRed = c.red;
-		tint->tintGreen = c.green;
-		tint->tintBlue = c.blue;
-		alpha->alpha = c.alpha;
+		// Settings changed between draws reach the program at the next draw.
+		tint->setTint(c.red, c.green, c.blue);
+		alpha->setAlpha(c.alpha);
 		std::vector<Texture*> textures;
 		if (c.textured) {
 			textures.push_back(loadedTexture("dim.png", 1, 1, 4, {100, 100, 50, 255}));
@@ -164,6 +162,51 @@ TEST_F(ComponentShaderDrawTest, TintAddsToAndAlphaScalesTheColour) {
 		drawPlane(shader.get(), textures);
 		EXPECT_TRUE(near(target.pixel(MIDDLE, MIDDLE), c.expected));
 	}
+}
+
+TEST_F(ComponentShaderDrawTest, EachDrawSendsItsMatricesAndASettingGoesWithTheDrawAfterItsChange) {
+	// No texture component: nothing of the composition refreshes the whole shader at a draw.
+	ShaderComponentTint* tint = nullptr;
+	Held<ComponentShaderBase> shader(loadedShader([&](ComponentShaderBase& s) {
+		s.addComponent(new ShaderComponentMVP(&s));
+		tint = new ShaderComponentTint(&s, 0, 0, 0);
+		s.addComponent(tint);
+	}));
+	const auto drawAt = [&](float x) {
+		matrixStack.pushMatrix();
+		matrixStack.applyMatrix(glm::translate(glm::mat4(1.0f), glm::vec3(x, 0, 0)));
+		drawPlane(shader.get(), {}, 0.25f);
+		matrixStack.popMatrix();
+	};
+	const int left = RenderTarget::SIZE / 4;
+	const int right = 3 * RenderTarget::SIZE / 4;
+
+	drawAt(-0.5f);
+	drawAt(0.5f);
+	EXPECT_TRUE(near(target.pixel(left, MIDDLE), {255, 255, 255, 255})) << "the first plane where it was drawn";
+	EXPECT_TRUE(near(target.pixel(right, MIDDLE), {255, 255, 255, 255})) << "the second with its own matrices";
+	EXPECT_TRUE(near(target.pixel(MIDDLE, MIDDLE), {0, 0, 0, 0}));
+	EXPECT_FALSE(shader->isDirty) << "a draw leaves no refresh behind for the next";
+	EXPECT_FALSE(tint->dirty);
+
+	tint->setTint(-1, 0, -1);
+	EXPECT_TRUE(tint->dirty);
+	drawAt(0.5f);
+	EXPECT_TRUE(near(target.pixel(right, MIDDLE), {0, 255, 0, 255}));
+	EXPECT_FALSE(tint->dirty);
+	tint->setTint(-1, 0, -1);
+	EXPECT_FALSE(tint->dirty) << "an unchanged setting is not sent again";
+}
+
+TEST_F(ComponentShaderDrawTest, TheFramePassDrawsNothingSoTheFramesFirstDrawHasNoDepthOffset) {
+	Held<ComponentShaderBase> shader(backgroundShader(nullptr, nullptr));
+	vesk::step.cycles = 7;
+	ASSERT_TRUE(shader->isDirty) << "a newly loaded shader";
+	Shader::refreshAll(&matrixStack, &renderOptions);
+	drawPlane(shader.get());
+	EXPECT_EQ(uniformFloat(*shader.get(), "depthOffset"), 0.0f);
+	drawPlane(shader.get());
+	EXPECT_EQ(uniformFloat(*shader.get(), "depthOffset"), -0.00001f);
 }
 
 TEST_F(ComponentShaderDrawTest, TheTextShaderDrawsItsColourWithTheGlyphCoverage) {

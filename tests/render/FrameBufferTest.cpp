@@ -261,6 +261,6 @@ TEST_F(FrameBuffer, PixelDataIsReadInTheFormatItsBufferIsSizedFor) {
 			EXPECT_NEAR(pixels[i], c.pixel[i % c.pixel.size()], 1) << "byte " << i;
 		}
 		std::free(pixels);
-		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+		EXPECT_TRUE(noGlError());
 	}
 }

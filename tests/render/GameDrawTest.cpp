@@ -122,8 +122,7 @@ public:
 	LitCubeScene(Game* game, Light* light) : Scene(game), shader(new ComponentShaderBase()) {
 		shader->addComponent(new ShaderComponentMVP(shader));
 		shader->addComponent(new ShaderComponentDiffuse(shader));
-		// The texture component, with no texture on the cube, changes no colour; it has the
-		// shader send its matrices at every draw.
+		// The texture component, with no texture on the cube, changes no colour.
 		shader->addComponent(new ShaderComponentTexture(shader, -1.0f));
 		shader->compileShader();
 		shader->incrementReferenceCount();

@@ -252,7 +252,7 @@ TEST_F(MeshTest, ADrawNeedsAShaderAndLiveGlObjects) {
 	empty->render(&matrixStack, &renderOptions);
 	EXPECT_EQ(renderOptions.currentVao, empty->vaoId);
 	EXPECT_EQ(renderOptions.currentProgram, shader->programId);
-	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	EXPECT_TRUE(noGlError());
 
 	// Names deleted behind the mesh's back: it neither draws nor deletes nor releases.
 	auto* texture = loadedTexture("t.png", 1, 1, 4, {255, 255, 255, 255});

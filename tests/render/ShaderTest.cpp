@@ -131,7 +131,7 @@ TEST_F(ShaderTest, LoadsFromFilesAndFindsTheAttributesTheProgramUses) {
 	for (Shader* shader : {&all, &partial, &staged}) {
 		shader->unload();
 	}
-	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	EXPECT_TRUE(noGlError());
 }
 
 TEST_F(ShaderTest, AMissingSourceFileStopsThroughTheFileReader) {
@@ -198,6 +198,44 @@ TEST_F(ShaderTest, UnloadThenLoadRelinksTheStoredSourcesAndTakesNewOnes) {
 	shader.unload();
 	shader.load();
 	EXPECT_EQ(shader.aVertexNormalsLocation, -1);
+	shader.unload();
+}
+
+TEST_F(ShaderTest, SetUniformSetsTheProgramsOwnUniformsAcrossReloads) {
+	// Two programs whose "fade" sits at different places: a location kept from the first
+	// program would set something else in the second.
+	const std::string oneUniform = "#version 150\n"
+	                               "uniform float fade;\n"
+	                               "out vec4 outColor;\n"
+	                               "void main(){ outColor = vec4(fade); }";
+	const std::string twoUniforms = "#version 150\n"
+	                                "uniform vec4 tint[4];\n"
+	                                "uniform float fade;\n"
+	                                "out vec4 outColor;\n"
+	                                "void main(){ outColor = tint[3] * fade; }";
+	Shader shader;
+	const auto sent = [&shader] {
+		GLfloat value = -1;
+		glGetUniformfv(shader.programId, glGetUniformLocation(shader.programId, "fade"), &value);
+		return value;
+	};
+	shader.setUniform("fade", 0.5f);
+	EXPECT_EQ(shader.uniformLocation("fade"), -1) << "nothing is loaded yet";
+
+	shader.setSources(fullVertex, oneUniform);
+	shader.load();
+	shader.setUniform("fade", 0.25f);
+	EXPECT_EQ(sent(), 0.25f);
+	shader.setUniform("not in the program", 1.0f);
+	const GLint firstLocation = shader.uniformLocation("fade");
+
+	shader.unload();
+	shader.setSources(fullVertex, twoUniforms);
+	shader.load();
+	ASSERT_NE(glGetUniformLocation(shader.programId, "fade"), firstLocation);
+	shader.setUniform("fade", 0.75f);
+	EXPECT_EQ(sent(), 0.75f);
+	EXPECT_TRUE(noGlError());
 	shader.unload();
 }
 
@@ -286,5 +324,5 @@ TEST_F(ShaderTest, TheFramePassCleansEveryShaderWithAProgramAndRaisesLights) {
 	for (Shader* shader : std::initializer_list<Shader*>{&loaded, &lit, &unlit}) {
 		shader->unload();
 	}
-	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	EXPECT_TRUE(noGlError());
 }

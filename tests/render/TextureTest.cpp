@@ -98,7 +98,7 @@ TEST_F(TextureTest, DecodesAndUploadsEveryChannelCountWithItsFormat) {
 		EXPECT_EQ(readBack(texture), pixels);
 		EXPECT_EQ(std::vector<unsigned char>(texture.data, texture.data + texture.numBytes), pixels);
 	}
-	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	EXPECT_TRUE(noGlError());
 }
 
 TEST_F(TextureTest, ChannelCountsOutsideOneToFourAreRejected) {

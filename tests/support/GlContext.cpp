@@ -1,6 +1,7 @@
 #include "support/GlContext.h"
 
 #include "core/Engine.h"
+#include "render/GlCheck.h"
 
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
@@ -8,6 +9,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -32,6 +34,20 @@ GLFWwindow* sharedGlWindow() {
 		return vesk::window;
 	}();
 	return window;
+}
+
+::testing::AssertionResult noGlError() {
+	static std::uint64_t reportedBefore = 0;
+	const GLenum waiting = glGetError();
+	const std::uint64_t reported = vesk::glErrorsReported() - reportedBefore;
+	reportedBefore = vesk::glErrorsReported();
+	if (waiting != GL_NO_ERROR) {
+		return ::testing::AssertionFailure() << "OpenGL error " << waiting;
+	}
+	if (reported != 0) {
+		return ::testing::AssertionFailure() << reported << " OpenGL error(s) reported by the engine's GL calls";
+	}
+	return ::testing::AssertionSuccess();
 }
 
 void GlTest::SetUp() {

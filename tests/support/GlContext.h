@@ -10,6 +10,10 @@ struct GLFWwindow;
 /// input callbacks are off, because the tests hand input to Keyboard and Mouse themselves.
 GLFWwindow* sharedGlWindow();
 
+/// No OpenGL error since the last look: none waiting in OpenGL's error flag, and none that the
+/// engine's GL gateway took from it and reported (a debug build checks every engine GL call).
+::testing::AssertionResult noGlError();
+
 /// Base for tests that draw: the shared context is current and the default framebuffer is
 /// bound, with a viewport over the whole window.
 class GlTest : public ::testing::Test {

@@ -141,7 +141,7 @@ TEST_F(FontTest, AGlyphCopiesTheRenderIntoItsTextureAndPlacesItsQuadOnThePen) {
 		EXPECT_EQ(g->mesh->scaleModeMag, filter);
 		ASSERT_EQ(g->mesh->textures.size(), 1u);
 		EXPECT_EQ(g->mesh->textures[0], g->texture);
-		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+		EXPECT_TRUE(noGlError());
 	}
 }
 
@@ -157,7 +157,7 @@ TEST_F(FontTest, ASpaceHasAnEmptyBitmapAndStillAdvances) {
 	for (const auto& corner : quad) {
 		EXPECT_EQ(corner, quad[0]);
 	}
-	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	EXPECT_TRUE(noGlError());
 }
 
 TEST_F(FontTest, SizeUnitsSelectThePixelSize) {

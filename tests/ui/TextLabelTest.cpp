@@ -216,7 +216,7 @@ TEST_F(TextLabelTest, BytesAboveAsciiBecomeSignExtendedCharacters) {
 	RenderOptions options;
 	MatrixStack stack;
 	l->render(&stack, &options);
-	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	EXPECT_TRUE(noGlError());
 }
 
 TEST_F(TextLabelTest, SplittingKeepsEmptyPiecesButNotAnEmptyLastOne) {
@@ -352,5 +352,5 @@ TEST_F(TextLabelRenderTest, TextIsDrawnInTheTextColourStandingOnTheContentBoxBot
 	draw();
 	EXPECT_EQ(at(20, 30), ink);
 	EXPECT_EQ(at(144, 154), ink);
-	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	EXPECT_TRUE(noGlError());
 }
