@@ -1,5 +1,6 @@
 #include "physics/BulletDebugDrawer.h"
 
+#include "core/Log.h"
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
@@ -11,7 +12,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
-#include <iostream>
+#include <string>
 
 namespace {
 
@@ -116,7 +117,12 @@ void BulletDebugDrawer::drawContactPoint(const btVector3& point, const btVector3
 }
 
 void BulletDebugDrawer::reportErrorWarning(const char* text) {
-	std::cout << text << std::endl;
+	// Bullet ends its texts with a line break; the log makes its own lines.
+	std::string message = text;
+	while (!message.empty() && message.back() == '\n') {
+		message.pop_back();
+	}
+	Log::warnFromCallback(message);
 }
 
 void BulletDebugDrawer::draw3dText(const btVector3&, const char*) {
