@@ -239,8 +239,17 @@ NodeUI* MY_Scene_Base::addCentredPicture(const std::string& textureId) {
 	layout->addChild(picture, true);
 	picture->setRationalHeight(1.0f, layout);
 	picture->setSquareWidth(1.0f);
-	picture->background->mesh->pushTexture2D(MY_ResourceManager::getTexture(textureId)->texture);
-	picture->background->mesh->scaleModeMin = GL_NEAREST;
-	picture->background->mesh->scaleModeMag = GL_NEAREST;
+	showPicture(picture, textureId);
 	return picture;
+}
+
+void MY_Scene_Base::showPicture(NodeUI* node, const std::string& textureId) {
+	node->background->mesh->clearTextures();
+	node->background->mesh->pushTexture2D(MY_ResourceManager::getTexture(textureId)->texture);
+	nearestFiltering(node);
+}
+
+void MY_Scene_Base::nearestFiltering(NodeUI* node) {
+	node->background->mesh->scaleModeMin = GL_NEAREST;
+	node->background->mesh->scaleModeMag = GL_NEAREST;
 }

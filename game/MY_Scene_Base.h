@@ -46,6 +46,12 @@ public:
 	void load() override;
 	void unload() override;
 
+	/// Makes the node's background the picture of that texture id, in place of any picture it
+	/// showed, drawn with `nearestFiltering`.
+	static void showPicture(NodeUI* node, const std::string& textureId);
+	/// Draws the node's background picture pixel for pixel: scaled up, each texel stays a
+	/// sharp block, as everything in the 64 x 64 frame does.
+	static void nearestFiltering(NodeUI* node);
 	/// Adds the picture as the largest square that fits the window, centred, over what the
 	/// UI layer already shows. Returns the picture's node (owned by the UI layer).
 	NodeUI* addCentredPicture(const std::string& textureId);

@@ -7,7 +7,6 @@
 #include "audio/OpenAL_Sound.h"
 #include "content/AssetAudio.h"
 #include "content/AssetFont.h"
-#include "content/AssetTexture.h"
 #include "core/Engine.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
@@ -46,16 +45,6 @@ std::vector<FrameBufferChannel> colourOnly() {
 
 /// Below this the game is over.
 constexpr float exhausted = FLT_EPSILON;
-
-void showTexture(NodeUI* node, const std::string& textureId) {
-	node->background->mesh->clearTextures();
-	node->background->mesh->pushTexture2D(MY_ResourceManager::getTexture(textureId)->texture);
-}
-
-void nearest(NodeUI* node) {
-	node->background->mesh->scaleModeMin = GL_NEAREST;
-	node->background->mesh->scaleModeMag = GL_NEAREST;
-}
 
 OpenAL_Sound* sound(const char* id) {
 	return MY_ResourceManager::getAudio(id)->sound;
@@ -100,9 +89,8 @@ MY_Scene_Main::MY_Scene_Main(Game* game)
 		uiLayer->addChild(layer, false);
 	}
 	backgroundLayer->background->setVisible(false);
-	backgroundLayer->background->mesh->pushTexture2D(MY_ResourceManager::getTexture("bg")->texture);
-	nearest(poserLayer);
-	poserLayer->background->mesh->pushTexture2D(MY_ResourceManager::getTexture("poser")->texture);
+	showPicture(backgroundLayer, "bg");
+	showPicture(poserLayer, "poser");
 	peepLayer->background->setVisible(false);
 
 	for (int i = 1; i <= 3; ++i) {
@@ -115,7 +103,7 @@ MY_Scene_Main::MY_Scene_Main(Game* game)
 	uiLayer->addChild(snapshot, true);
 	snapshot->setRationalHeight(1.0f, uiLayer);
 	snapshot->setRationalWidth(1.0f, uiLayer);
-	nearest(snapshot);
+	nearestFiltering(snapshot);
 	snapshot->setBackgroundColour(1.0f, 1.0f, 1.0f, 0.0f);
 
 	// The "+10" of a catch rises while the snapshot of that catch is up, so it is drawn over it.
@@ -128,7 +116,7 @@ MY_Scene_Main::MY_Scene_Main(Game* game)
 	poseTimeout = new Timeout(0.5, [this](vesk::Event*) { snapshot->setBackgroundColour(1.0f, 1.0f, 1.0f, 0.0f); });
 	poseTimeout->eventManager->addEventListener("start", [this](vesk::Event*) {
 		snapshot->setBackgroundColour(1.0f, 1.0f, 1.0f, 1.0f);
-		showTexture(snapshot, "uiPose_" + std::to_string(vesk::randomInt(1, 13)));
+		showPicture(snapshot, "uiPose_" + std::to_string(vesk::randomInt(1, 13)));
 	});
 	poseTimeout->eventManager->addEventListener("progress", [this](vesk::Event* event) {
 		// Fades along a quarter circle: slowly at first, then quickly.
@@ -149,8 +137,8 @@ MY_Scene_Main::MY_Scene_Main(Game* game)
 	energySlider->setMarginTop(2.0f * PIXEL);
 	energySlider->boxSizing = 0;
 	energySlider->thumb->setVisible(false);
-	nearest(energySlider->fill);
-	nearest(energySlider);
+	nearestFiltering(energySlider->fill);
+	nearestFiltering(energySlider);
 	// Colours the warm room around it does not have, so it reads as a gauge that empties: the
 	// energy left in the sky's blue, the energy spent in dark plum.
 	energySlider->fill->setBackgroundColour(95.0f / 255.0f, 168.0f / 255.0f, 232.0f / 255.0f, 1.0f);
@@ -192,8 +180,7 @@ NodeUI* MY_Scene_Main::newLayerNode(NodeUI* parent, const char* textureId) {
 	parent->addChild(node, true);
 	node->setRationalHeight(1.0f, parent);
 	node->setRationalWidth(1.0f, parent);
-	nearest(node);
-	node->background->mesh->pushTexture2D(MY_ResourceManager::getTexture(textureId)->texture);
+	showPicture(node, textureId);
 	return node;
 }
 
@@ -220,7 +207,7 @@ void MY_Scene_Main::spawnPeep() {
 }
 
 void MY_Scene_Main::startPose() {
-	showTexture(poserLayer, "poser-posing_" + std::to_string(vesk::randomInt(1, 3)));
+	showPicture(poserLayer, "poser-posing_" + std::to_string(vesk::randomInt(1, 3)));
 	OpenAL_Sound* in = sound("in");
 	in->gain = 0.5f;
 	in->applyGain();
@@ -230,7 +217,7 @@ void MY_Scene_Main::startPose() {
 }
 
 void MY_Scene_Main::endPose() {
-	showTexture(poserLayer, "poser");
+	showPicture(poserLayer, "poser");
 	OpenAL_Sound* out = sound("out");
 	out->gain = 0.5f;
 	out->applyGain();
