@@ -14,7 +14,7 @@
 #include "render/ComponentShaderText.h"
 #include "render/FrameBufferInterface.h"
 #include "render/MeshInterface.h"
-#include "render/MouseProjectionCamera.h"
+#include "render/MousePerspectiveCamera.h"
 #include "render/Plane.h"
 #include "render/RenderSurface.h"
 #include "render/Shader.h"

@@ -5,6 +5,8 @@
 #include "core/Event.h"
 #include "core/Game.h"
 #include "core/RenderOptions.h"
+#include "core/Scene_Splash_Engine.h"
+#include "core/Scene_Splash_Quorrin.h"
 #include "core/Timeout.h"
 #include "core/Transform.h"
 #include "input/Keyboard.h"
@@ -77,6 +79,11 @@ Scene_Splash::~Scene_Splash() {
 	sound->decrementAndDelete();
 	texture->decrementAndDelete();
 	shader->decrementAndDelete();
+}
+
+void Scene_Splash::addEngineSplashes(Game* game) {
+	game->addSplash(new Scene_Splash_Engine(game));
+	game->addSplash(new Scene_Splash_Quorrin(game));
 }
 
 void Scene_Splash::update(Step* step) {

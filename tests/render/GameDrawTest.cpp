@@ -10,7 +10,7 @@
 #include "render/MeshEntity.h"
 #include "render/MeshFactory.h"
 #include "render/MeshInterface.h"
-#include "render/ProjectionCamera.h"
+#include "render/PerspectiveCamera.h"
 #include "render/QuadMesh.h"
 #include "render/TransformIndicator.h"
 
