@@ -15,6 +15,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 
@@ -207,7 +208,21 @@ GLFWwindow* initWindow() {
 	return created;
 }
 
+void chooseWorkingFolder(const std::string& programFolder) {
+	std::error_code error;
+	if (std::filesystem::is_directory("assets", error) || programFolder.empty() ||
+	    !std::filesystem::is_directory(std::filesystem::path(programFolder) / "assets", error)) {
+		return;
+	}
+	std::filesystem::current_path(programFolder, error);
+	if (!error) {
+		Log::info("Working in \"" + programFolder +
+		          "\", the program's folder: the folder it was started in has no assets");
+	}
+}
+
 void initialize() {
+	chooseWorkingFolder(platform::executableFolder());
 	platform::createFolder("data");
 	platform::createFolder("data/screenshots");
 	platform::createFolder("data/images");
