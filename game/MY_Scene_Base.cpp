@@ -169,14 +169,14 @@ void MY_Scene_Base::render(MatrixStack* matrixStack, RenderOptions* renderOption
 }
 
 void MY_Scene_Base::drawFrame(MatrixStack* matrixStack, RenderOptions* renderOptions) {
-	if (frameBuffer->width != FRAME_SIZE || frameBuffer->height != FRAME_SIZE) {
-		frameBuffer->width = FRAME_SIZE;
-		frameBuffer->height = FRAME_SIZE;
+	if (frameBuffer->width != frameSize || frameBuffer->height != frameSize) {
+		frameBuffer->width = frameSize;
+		frameBuffer->height = frameSize;
 		frameBuffer->unload();
 		frameBuffer->load();
 	}
-	renderOptions->viewPortDimensions = {0, 0, FRAME_SIZE, FRAME_SIZE};
-	glViewport(0, 0, FRAME_SIZE, FRAME_SIZE);
+	renderOptions->viewPortDimensions = {0, 0, frameSize, frameSize};
+	glViewport(0, 0, frameSize, frameSize);
 
 	frameBuffer->bindFrameBuffer();
 	const glm::vec4& clear = renderOptions->clearColour;

@@ -57,9 +57,9 @@ public:
 	NodeUI* addCentredPicture(const std::string& textureId);
 
 	/// The side of the frame the game is drawn at.
-	static constexpr int FRAME_SIZE = 64;
+	static constexpr int frameSize = 64;
 	/// One pixel of the frame, as a fraction of its side.
-	static constexpr float PIXEL = 1.0f / FRAME_SIZE;
+	static constexpr float framePixel = 1.0f / frameSize;
 
 	ComponentShaderBase* baseShader;
 	ComponentShaderText* textShader;

@@ -52,7 +52,7 @@ OpenAL_Sound* sound(const char* id) {
 
 /// A photographer stands 0 to 4 pixels below the floor line, so the walk bobs.
 float randomBob() {
-	return static_cast<float>(vesk::randomInt(-4, 0)) * MY_Scene_Main::PIXEL;
+	return static_cast<float>(vesk::randomInt(-4, 0)) * MY_Scene_Main::framePixel;
 }
 
 /// Each fade keeps three quarters per frame and snaps to 0 once it is faint.
@@ -67,7 +67,7 @@ void decay(float& value) {
 MY_Scene_Main::MY_Scene_Main(Game* game)
     : MY_Scene_Base(game), surfaceShader(new Shader("assets/RenderSurface_1", false, true)),
       renderSurface(new RenderSurface(surfaceShader)),
-      effectsBuffer(new FrameBufferInterface(colourOnly(), FRAME_SIZE, FRAME_SIZE, true)) {
+      effectsBuffer(new FrameBufferInterface(colourOnly(), frameSize, frameSize, true)) {
 	renderSurface->scaleModeMin = GL_NEAREST;
 	renderSurface->scaleModeMag = GL_NEAREST;
 	renderSurface->uvEdgeMode = GL_CLAMP_TO_EDGE;
@@ -129,12 +129,12 @@ MY_Scene_Main::MY_Scene_Main(Game* game)
 	energySlider = new SliderControlled(uiLayer->world, &energy, 0.0f, 100.0f);
 	uiLayer->addChild(energySlider, false);
 	// A bar 2 pixels wide and 60 high, 2 pixels in from the frame's edges.
-	energySlider->setRationalHeight(60.0f * PIXEL, uiLayer);
-	energySlider->setRationalWidth(2.0f * PIXEL, uiLayer);
-	energySlider->setMarginLeft(2.0f * PIXEL);
-	energySlider->setMarginRight(2.0f * PIXEL);
-	energySlider->setMarginBottom(2.0f * PIXEL);
-	energySlider->setMarginTop(2.0f * PIXEL);
+	energySlider->setRationalHeight(60.0f * framePixel, uiLayer);
+	energySlider->setRationalWidth(2.0f * framePixel, uiLayer);
+	energySlider->setMarginLeft(2.0f * framePixel);
+	energySlider->setMarginRight(2.0f * framePixel);
+	energySlider->setMarginBottom(2.0f * framePixel);
+	energySlider->setMarginTop(2.0f * framePixel);
 	energySlider->boxSizing = 0;
 	energySlider->thumb->setVisible(false);
 	nearestFiltering(energySlider->fill);
@@ -160,8 +160,8 @@ MY_Scene_Main::MY_Scene_Main(Game* game)
 	                                     MY_ResourceManager::getFont("font")->font, textShader);
 	uiLayer->addChild(scoreLabel, true);
 	// On the plain wall at the top left: 5 pixels in, 52 up.
-	scoreLabel->setMarginLeft(5.0f * PIXEL);
-	scoreLabel->setMarginBottom(52.0f * PIXEL);
+	scoreLabel->setMarginLeft(5.0f * framePixel);
+	scoreLabel->setMarginBottom(52.0f * framePixel);
 	scoreLabel->boxSizing = 0;
 	scoreLabel->setRationalHeight(1.0f, uiLayer);
 	scoreLabel->setRationalWidth(1.0f, uiLayer);
@@ -231,7 +231,7 @@ void MY_Scene_Main::walkAndJudgePeeps() {
 	for (auto it = peeps.rbegin(); it != peeps.rend();) {
 		Peep* peep = *it;
 		if (peep->stepPending) {
-			peep->marginLeft.rationalSize += PIXEL;
+			peep->marginLeft.rationalSize += framePixel;
 			peep->marginBottom.rationalSize = randomBob();
 			peep->autoResize();
 			peep->plus->marginLeft.rationalSize = peep->marginLeft.rationalSize;
@@ -287,7 +287,7 @@ void MY_Scene_Main::update(Step* step) {
 		const std::uint64_t period = 30 + 5 * i;
 		if (step->cycles % period == 0) {
 			for (Vertex& vertex : clouds[i]->vertices) {
-				vertex.u += PIXEL;
+				vertex.u += framePixel;
 			}
 			clouds[i]->dirty = true;
 		}

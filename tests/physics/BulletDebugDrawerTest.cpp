@@ -53,8 +53,8 @@ protected:
 	}
 	int litPixels() const {
 		int count = 0;
-		for (int y = 0; y < RenderTarget::SIZE; ++y) {
-			for (int x = 0; x < RenderTarget::SIZE; ++x) {
+		for (int y = 0; y < RenderTarget::size; ++y) {
+			for (int x = 0; x < RenderTarget::size; ++x) {
 				count += lit(x, y) ? 1 : 0;
 			}
 		}

@@ -109,7 +109,7 @@ TEST_F(GameDrawTest, TheTransformIndicatorFollowsTheGamesUnloadAndLoad) {
 	MatrixStack matrixStack;
 	RenderOptions renderOptions;
 	scene->childTransform->render(&matrixStack, &renderOptions);
-	EXPECT_TRUE(near(target.pixel(RenderTarget::SIZE - 10, RenderTarget::SIZE / 2), {255, 0, 0, 255}));
+	EXPECT_TRUE(near(target.pixel(RenderTarget::size - 10, RenderTarget::size / 2), {255, 0, 0, 255}));
 }
 
 namespace {
