@@ -14,6 +14,7 @@
 #include "render/ComponentShaderBase.h"
 #include "render/MeshEntity.h"
 #include "render/MeshFactory.h"
+#include "render/MeshInterface.h"
 #include "render/OrthographicCamera.h"
 #include "render/QuadMesh.h"
 #include "render/ShaderComponents.h"
@@ -84,6 +85,15 @@ Scene_Splash::~Scene_Splash() {
 void Scene_Splash::addEngineSplashes(Game* game) {
 	game->addSplash(new Scene_Splash_Engine(game));
 	game->addSplash(new Scene_Splash_Quorrin(game));
+}
+
+void Scene_Splash::rollImage(float offset) {
+	MeshInterface* mesh = imageEntity->mesh;
+	mesh->vertices.at(0).v = offset;
+	mesh->vertices.at(1).v = offset;
+	mesh->vertices.at(2).v = offset + 1.0f;
+	mesh->vertices.at(3).v = offset + 1.0f;
+	mesh->dirty = true;
 }
 
 void Scene_Splash::update(Step* step) {

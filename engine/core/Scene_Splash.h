@@ -43,6 +43,10 @@ public:
 	void load() override;
 	void unload() override;
 
+	/// Shows the image moved up by `offset` of its height on the texture (it wraps or clamps by
+	/// the mesh's edge mode): the splashes roll their pictures this way.
+	void rollImage(float offset);
+
 	glm::vec3 backgroundColour;
 	MeshEntity* imageEntity;
 	OpenAL_Sound* sound;

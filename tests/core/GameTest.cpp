@@ -11,6 +11,7 @@
 #include "input/Mouse.h"
 
 #include "support/GlContext.h"
+#include "support/Journal.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedClock.h"
 #include "support/TempWorkDir.h"
@@ -29,7 +30,7 @@ constexpr double period = 1.0 / 60.0;
 class RecordingScene : public Scene {
 public:
 	RecordingScene(Game* game, std::vector<std::string>* journal, std::string label)
-	    : Scene(game), journal(journal), label(std::move(label)) {}
+	    : Scene(game), note(journal, std::move(label)) {}
 	~RecordingScene() override { note("deleted"); }
 
 	void update(Step* step) override {
@@ -61,13 +62,7 @@ public:
 	bool freshState = false;
 
 private:
-	std::vector<std::string>* journal;
-	std::string label;
-	void note(const std::string& what) {
-		if (journal != nullptr) {
-			journal->push_back(label + " " + what);
-		}
-	}
+	JournalNote note;
 };
 
 /// A game whose first scene, "first", records; it can pretend its window is minimised.
