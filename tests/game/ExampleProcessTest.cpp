@@ -35,3 +35,23 @@ TEST(ExampleProcess, PlaysTheSplashesReachesItsSceneAndExitsCleanlyOnTermination
 	EXPECT_NE(example.output().find("*** Vesk Destruction ***"), std::string::npos) << example.output();
 	EXPECT_EQ(example.output().find("WARN"), std::string::npos) << example.output();
 }
+
+// Started from a folder without assets (a file manager, a terminal elsewhere), the example works
+// in its own folder, as the game does, and leaves the folder it was started from as it was.
+TEST(ExampleProcess, StartedWhereThereAreNoAssetsItWorksInItsOwnFolder) {
+	VirtualDisplay display;
+	ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+	TempWorkDir program;
+	program.linkAssets();
+	program.write("data/config.json", R"({"fps": 30, "resolution": {"x": 320, "y": 240}})");
+	fs::copy_file(showcase, program.path() / "showcase");
+	TempWorkDir elsewhere;
+
+	ChildProcess example(program.path() / "showcase", elsewhere.path(), {"DISPLAY=" + display.name()});
+	ASSERT_TRUE(example.waitForOutput("Working in \"" + program.path().string() + "\"", 60s)) << example.output();
+	ASSERT_TRUE(example.waitForOutput("The logo turns the other way", 120s)) << example.output();
+	example.signal(SIGTERM);
+	EXPECT_EQ(example.wait(60s), 0) << example.output();
+	EXPECT_TRUE(fs::is_empty(elsewhere.path())) << "left behind where it was started";
+	EXPECT_TRUE(fs::is_directory(program.path() / "data/screenshots"));
+}
