@@ -12,7 +12,7 @@
 #include "render/CameraController.h"
 #include "render/Light.h"
 #include "render/MeshEntity.h"
-#include "render/MouseProjectionCamera.h"
+#include "render/MousePerspectiveCamera.h"
 #include "render/ObjLoader.h"
 #include "render/RenderState.h"
 #include "render/ShaderComponents.h"

@@ -2,7 +2,7 @@
 // asset files those members name.
 #include "FuzzSupport.h"
 
-#include "content/JsonMembers.h"
+#include "core/JsonMembers.h"
 #include "content/Scenario.h"
 #include "core/Log.h"
 #include "render/ObjLoader.h"
@@ -20,10 +20,10 @@ bool meshesReadable(const Json::Value& root) {
 		return true;
 	}
 	for (const Json::Value& entry : root["assets"]) {
-		if (content::stringMember(entry, "type", "NO_TYPE") != "mesh") {
+		if (vesk::stringMember(entry, "type", "NO_TYPE") != "mesh") {
 			continue;
 		}
-		const std::string src = content::stringMember(entry, "src", "NO_MESH");
+		const std::string src = vesk::stringMember(entry, "src", "NO_MESH");
 		if (src == "NO_MESH") {
 			continue;
 		}

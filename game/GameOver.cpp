@@ -1,17 +1,11 @@
 #include "GameOver.h"
 
-#include "MY_ResourceManager.h"
 #include "MY_Scene_Menu.h"
-#include "content/AssetTexture.h"
 #include "core/Game.h"
 #include "core/Timeout.h"
 #include "core/Transform.h"
 #include "input/Mouse.h"
-#include "render/MeshInterface.h"
-#include "render/Plane.h"
 #include "ui/UILayer.h"
-
-#include <GL/glew.h>
 
 #include <string>
 
@@ -24,9 +18,7 @@ GameOver::GameOver(Game* game, float score) : MY_Scene_Base(game), ending(ending
 		prompt->setRationalHeight(1.0f, uiLayer);
 		prompt->setRationalWidth(1.0f, uiLayer);
 		uiLayer->addChild(prompt, true);
-		prompt->background->mesh->pushTexture2D(MY_ResourceManager::getTexture("CLICK")->texture);
-		prompt->background->mesh->scaleModeMin = GL_NEAREST;
-		prompt->background->mesh->scaleModeMag = GL_NEAREST;
+		showPicture(prompt, "CLICK");
 	});
 	doneTimeout->start();
 	doneTimeout->name = "done timeout";

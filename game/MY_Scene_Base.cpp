@@ -14,7 +14,7 @@
 #include "render/ComponentShaderText.h"
 #include "render/LowResolutionFrame.h"
 #include "render/MeshInterface.h"
-#include "render/MouseProjectionCamera.h"
+#include "render/MousePerspectiveCamera.h"
 #include "render/Plane.h"
 #include "render/ShaderComponents.h"
 #include "ui/UILayer.h"
@@ -34,7 +34,7 @@ MY_Scene_Base::MY_Scene_Base(Game* game)
     : Scene(game), baseShader(new ComponentShaderBase()), textShader(new ComponentShaderText()),
       font(MY_ResourceManager::getFont("DEFAULT")->font), camera(new MousePerspectiveCamera()),
       uiLayer(new UILayer(0.0f, 0.0f, 0.0f, 0.0f)), joystick(new JoystickVirtual()),
-      frame(new LowResolutionFrame(FRAME_SIZE, FRAME_SIZE)) {
+      frame(new LowResolutionFrame(frameSize, frameSize)) {
 	frame->barColour = barColour;
 
 	baseShader->addComponent(new ShaderComponentMVP(baseShader));
@@ -151,8 +151,17 @@ NodeUI* MY_Scene_Base::addCentredPicture(const std::string& textureId) {
 	layout->addChild(picture, true);
 	picture->setRationalHeight(1.0f, layout);
 	picture->setSquareWidth(1.0f);
-	picture->background->mesh->pushTexture2D(MY_ResourceManager::getTexture(textureId)->texture);
-	picture->background->mesh->scaleModeMin = GL_NEAREST;
-	picture->background->mesh->scaleModeMag = GL_NEAREST;
+	showPicture(picture, textureId);
 	return picture;
+}
+
+void MY_Scene_Base::showPicture(NodeUI* node, const std::string& textureId) {
+	node->background->mesh->clearTextures();
+	node->background->mesh->pushTexture2D(MY_ResourceManager::getTexture(textureId)->texture);
+	nearestFiltering(node);
+}
+
+void MY_Scene_Base::nearestFiltering(NodeUI* node) {
+	node->background->mesh->scaleModeMin = GL_NEAREST;
+	node->background->mesh->scaleModeMag = GL_NEAREST;
 }

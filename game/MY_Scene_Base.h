@@ -43,14 +43,20 @@ public:
 	void load() override;
 	void unload() override;
 
+	/// Makes the node's background the picture of that texture id, in place of any picture it
+	/// showed, drawn with `nearestFiltering`.
+	static void showPicture(NodeUI* node, const std::string& textureId);
+	/// Draws the node's background picture pixel for pixel: scaled up, each texel stays a
+	/// sharp block, as everything in the 64 x 64 frame does.
+	static void nearestFiltering(NodeUI* node);
 	/// Adds the picture as the largest square that fits the window, centred, over what the
 	/// UI layer already shows. Returns the picture's node (owned by the UI layer).
 	NodeUI* addCentredPicture(const std::string& textureId);
 
 	/// The side of the frame the game is drawn at.
-	static constexpr int FRAME_SIZE = 64;
+	static constexpr int frameSize = 64;
 	/// One pixel of the frame, as a fraction of its side.
-	static constexpr float PIXEL = 1.0f / FRAME_SIZE;
+	static constexpr float framePixel = 1.0f / frameSize;
 
 	ComponentShaderBase* baseShader;
 	ComponentShaderText* textShader;

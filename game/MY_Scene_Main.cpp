@@ -7,7 +7,6 @@
 #include "audio/OpenAL_Sound.h"
 #include "content/AssetAudio.h"
 #include "content/AssetFont.h"
-#include "content/AssetTexture.h"
 #include "core/Engine.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
@@ -39,23 +38,13 @@ namespace {
 /// Below this the game is over.
 constexpr float exhausted = FLT_EPSILON;
 
-void showTexture(NodeUI* node, const std::string& textureId) {
-	node->background->mesh->clearTextures();
-	node->background->mesh->pushTexture2D(MY_ResourceManager::getTexture(textureId)->texture);
-}
-
-void nearest(NodeUI* node) {
-	node->background->mesh->scaleModeMin = GL_NEAREST;
-	node->background->mesh->scaleModeMag = GL_NEAREST;
-}
-
 OpenAL_Sound* sound(const char* id) {
 	return MY_ResourceManager::getAudio(id)->sound;
 }
 
 /// A photographer stands 0 to 4 pixels below the floor line, so the walk bobs.
 float randomBob() {
-	return static_cast<float>(vesk::randomInt(-4, 0)) * MY_Scene_Main::PIXEL;
+	return static_cast<float>(vesk::randomInt(-4, 0)) * MY_Scene_Main::framePixel;
 }
 
 /// Each fade keeps three quarters per frame and snaps to 0 once it is faint.
@@ -88,9 +77,8 @@ MY_Scene_Main::MY_Scene_Main(Game* game)
 		uiLayer->addChild(layer, false);
 	}
 	backgroundLayer->background->setVisible(false);
-	backgroundLayer->background->mesh->pushTexture2D(MY_ResourceManager::getTexture("bg")->texture);
-	nearest(poserLayer);
-	poserLayer->background->mesh->pushTexture2D(MY_ResourceManager::getTexture("poser")->texture);
+	showPicture(backgroundLayer, "bg");
+	showPicture(poserLayer, "poser");
 	peepLayer->background->setVisible(false);
 
 	for (int i = 1; i <= 3; ++i) {
@@ -103,7 +91,7 @@ MY_Scene_Main::MY_Scene_Main(Game* game)
 	uiLayer->addChild(snapshot, true);
 	snapshot->setRationalHeight(1.0f, uiLayer);
 	snapshot->setRationalWidth(1.0f, uiLayer);
-	nearest(snapshot);
+	nearestFiltering(snapshot);
 	snapshot->setBackgroundColour(1.0f, 1.0f, 1.0f, 0.0f);
 
 	// The "+10" of a catch rises while the snapshot of that catch is up, so it is drawn over it.
@@ -116,7 +104,7 @@ MY_Scene_Main::MY_Scene_Main(Game* game)
 	poseTimeout = new Timeout(0.5, [this](vesk::Event*) { snapshot->setBackgroundColour(1.0f, 1.0f, 1.0f, 0.0f); });
 	poseTimeout->eventManager->addEventListener("start", [this](vesk::Event*) {
 		snapshot->setBackgroundColour(1.0f, 1.0f, 1.0f, 1.0f);
-		showTexture(snapshot, "uiPose_" + std::to_string(vesk::randomInt(1, 13)));
+		showPicture(snapshot, "uiPose_" + std::to_string(vesk::randomInt(1, 13)));
 	});
 	poseTimeout->eventManager->addEventListener("progress", [this](vesk::Event* event) {
 		// Fades along a quarter circle: slowly at first, then quickly.
@@ -129,16 +117,16 @@ MY_Scene_Main::MY_Scene_Main(Game* game)
 	energySlider = new SliderControlled(uiLayer->world, &energy, 0.0f, 100.0f);
 	uiLayer->addChild(energySlider, false);
 	// A bar 2 pixels wide and 60 high, 2 pixels in from the frame's edges.
-	energySlider->setRationalHeight(60.0f * PIXEL, uiLayer);
-	energySlider->setRationalWidth(2.0f * PIXEL, uiLayer);
-	energySlider->setMarginLeft(2.0f * PIXEL);
-	energySlider->setMarginRight(2.0f * PIXEL);
-	energySlider->setMarginBottom(2.0f * PIXEL);
-	energySlider->setMarginTop(2.0f * PIXEL);
+	energySlider->setRationalHeight(60.0f * framePixel, uiLayer);
+	energySlider->setRationalWidth(2.0f * framePixel, uiLayer);
+	energySlider->setMarginLeft(2.0f * framePixel);
+	energySlider->setMarginRight(2.0f * framePixel);
+	energySlider->setMarginBottom(2.0f * framePixel);
+	energySlider->setMarginTop(2.0f * framePixel);
 	energySlider->boxSizing = 0;
 	energySlider->thumb->setVisible(false);
-	nearest(energySlider->fill);
-	nearest(energySlider);
+	nearestFiltering(energySlider->fill);
+	nearestFiltering(energySlider);
 	// Colours the warm room around it does not have, so it reads as a gauge that empties: the
 	// energy left in the sky's blue, the energy spent in dark plum.
 	energySlider->fill->setBackgroundColour(95.0f / 255.0f, 168.0f / 255.0f, 232.0f / 255.0f, 1.0f);
@@ -160,8 +148,8 @@ MY_Scene_Main::MY_Scene_Main(Game* game)
 	                                     MY_ResourceManager::getFont("font")->font, textShader);
 	uiLayer->addChild(scoreLabel, true);
 	// On the plain wall at the top left: 5 pixels in, 52 up.
-	scoreLabel->setMarginLeft(5.0f * PIXEL);
-	scoreLabel->setMarginBottom(52.0f * PIXEL);
+	scoreLabel->setMarginLeft(5.0f * framePixel);
+	scoreLabel->setMarginBottom(52.0f * framePixel);
 	scoreLabel->boxSizing = 0;
 	scoreLabel->setRationalHeight(1.0f, uiLayer);
 	scoreLabel->setRationalWidth(1.0f, uiLayer);
@@ -178,8 +166,7 @@ NodeUI* MY_Scene_Main::newLayerNode(NodeUI* parent, const char* textureId) {
 	parent->addChild(node, true);
 	node->setRationalHeight(1.0f, parent);
 	node->setRationalWidth(1.0f, parent);
-	nearest(node);
-	node->background->mesh->pushTexture2D(MY_ResourceManager::getTexture(textureId)->texture);
+	showPicture(node, textureId);
 	return node;
 }
 
@@ -200,7 +187,7 @@ void MY_Scene_Main::spawnPeep() {
 }
 
 void MY_Scene_Main::startPose() {
-	showTexture(poserLayer, "poser-posing_" + std::to_string(vesk::randomInt(1, 3)));
+	showPicture(poserLayer, "poser-posing_" + std::to_string(vesk::randomInt(1, 3)));
 	OpenAL_Sound* in = sound("in");
 	in->gain = 0.5f;
 	in->applyGain();
@@ -210,7 +197,7 @@ void MY_Scene_Main::startPose() {
 }
 
 void MY_Scene_Main::endPose() {
-	showTexture(poserLayer, "poser");
+	showPicture(poserLayer, "poser");
 	OpenAL_Sound* out = sound("out");
 	out->gain = 0.5f;
 	out->applyGain();
@@ -224,7 +211,7 @@ void MY_Scene_Main::walkAndJudgePeeps() {
 	for (auto it = peeps.rbegin(); it != peeps.rend();) {
 		Peep* peep = *it;
 		if (peep->stepPending) {
-			peep->marginLeft.rationalSize += PIXEL;
+			peep->marginLeft.rationalSize += framePixel;
 			peep->marginBottom.rationalSize = randomBob();
 			peep->autoResize();
 			peep->plus->marginLeft.rationalSize = peep->marginLeft.rationalSize;
@@ -272,7 +259,7 @@ void MY_Scene_Main::update(Step* step) {
 		const std::uint64_t period = 30 + 5 * i;
 		if (step->cycles % period == 0) {
 			for (Vertex& vertex : clouds[i]->vertices) {
-				vertex.u += PIXEL;
+				vertex.u += framePixel;
 			}
 			clouds[i]->dirty = true;
 		}

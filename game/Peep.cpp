@@ -1,16 +1,11 @@
 #include "Peep.h"
 
-#include "MY_ResourceManager.h"
-#include "content/AssetTexture.h"
+#include "MY_Scene_Base.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "core/Random.h"
 #include "core/Timeout.h"
 #include "core/Transform.h"
-#include "render/MeshInterface.h"
-#include "render/Plane.h"
-
-#include <GL/glew.h>
 
 #include <cmath>
 
@@ -21,11 +16,6 @@ constexpr float plusRisePerFrame = 0.0015625f;
 double walkPace() {
 	return 0.1 + 0.15 * Peep::randomUnit();
 }
-
-void nearest(NodeUI* node) {
-	node->background->mesh->scaleModeMin = GL_NEAREST;
-	node->background->mesh->scaleModeMag = GL_NEAREST;
-}
 } // namespace
 
 float Peep::randomUnit() {
@@ -34,10 +24,9 @@ float Peep::randomUnit() {
 
 Peep::Peep(BulletWorld* world) : NodeUI(world, false) {
 	boxSizing = 0;
-	nearest(this);
-	background->mesh->pushTexture2D(MY_ResourceManager::getTexture("peep")->texture);
+	MY_Scene_Base::showPicture(this, "peep");
 
-	picTexTimeout = new Timeout(0.5, [this](vesk::Event*) { showPicture("peep"); });
+	picTexTimeout = new Timeout(0.5, [this](vesk::Event*) { MY_Scene_Base::showPicture(this, "peep"); });
 	childTransform->addChild(picTexTimeout, false);
 	picTexTimeout->name = "pic tex timeout";
 
@@ -45,7 +34,7 @@ Peep::Peep(BulletWorld* world) : NodeUI(world, false) {
 		// Only near the middle of the screen; elsewhere it tries again after the same wait.
 		const float m = marginLeft.rationalSize;
 		if (m > -0.5f && m < 0.5f) {
-			showPicture("peep-ready");
+			MY_Scene_Base::showPicture(this, "peep-ready");
 			pic2Timeout->restart();
 		} else {
 			pic1Timeout->restart();
@@ -56,7 +45,7 @@ Peep::Peep(BulletWorld* world) : NodeUI(world, false) {
 	pic1Timeout->name = "pic 1 timeout";
 
 	pic2Timeout = new Timeout(0.45, [this](vesk::Event*) {
-		showPicture("peep-flash");
+		MY_Scene_Base::showPicture(this, "peep-flash");
 		flashPending = true;
 		pic1Timeout->restart();
 		picTexTimeout->restart();
@@ -89,8 +78,7 @@ Peep::Peep(BulletWorld* world) : NodeUI(world, false) {
 	plus->marginBottom.setFraction(0.0f, &height);
 	plus->setVisible(false);
 	plus->boxSizing = 0;
-	nearest(plus);
-	plus->background->mesh->pushTexture2D(MY_ResourceManager::getTexture("plus")->texture);
+	MY_Scene_Base::showPicture(plus, "plus");
 
 	plusTimeout = new Timeout(0.75, [this](vesk::Event*) { plus->setVisible(false); });
 	plusTimeout->eventManager->addEventListener("progress", [this](vesk::Event* event) {
@@ -106,9 +94,4 @@ Peep::Peep(BulletWorld* world) : NodeUI(world, false) {
 		plus->setVisible(true);
 	});
 	childTransform->addChild(plusTimeout, false);
-}
-
-void Peep::showPicture(const std::string& textureId) {
-	background->mesh->clearTextures();
-	background->mesh->pushTexture2D(MY_ResourceManager::getTexture(textureId)->texture);
 }

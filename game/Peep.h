@@ -17,9 +17,6 @@ class Peep final : public NodeUI {
 public:
 	explicit Peep(BulletWorld* world);
 
-	/// Replaces the picture with the texture of that id.
-	void showPicture(const std::string& textureId);
-
 	Timeout* walkTimeout;
 	Timeout* picTexTimeout;
 	Timeout* pic1Timeout;

@@ -6,7 +6,7 @@
 #include "content/AssetMesh.h"
 #include "content/AssetTexture.h"
 #include "content/AssetTextureSampler.h"
-#include "content/JsonMembers.h"
+#include "core/JsonMembers.h"
 #include "core/Log.h"
 
 #include <json/json.h>
@@ -21,8 +21,8 @@ namespace {
 } // namespace
 
 Asset::Asset(const Json::Value& json, Scenario* scenario)
-    : scenario(scenario), id(content::stringMember(json, "id", "NO_ID")),
-      type(content::stringMember(json, "type", "NO_TYPE")) {
+    : scenario(scenario), id(vesk::stringMember(json, "id", "NO_ID")),
+      type(vesk::stringMember(json, "type", "NO_TYPE")) {
 	name = type + " " + id;
 }
 
@@ -42,7 +42,7 @@ bool Asset::registerTypes() {
 }
 
 Asset* Asset::create(const Json::Value& json, Scenario* scenario) {
-	const std::string type = content::stringMember(json, "type", "NO_TYPE");
+	const std::string type = vesk::stringMember(json, "type", "NO_TYPE");
 	const auto found = assetTypes.find(type);
 	if (found == assetTypes.end()) {
 		Log::error("Asset type \"" + type + "\" is unregistered; asset not allocated.");
@@ -53,7 +53,7 @@ Asset* Asset::create(const Json::Value& json, Scenario* scenario) {
 
 std::string Asset::resolveSource(const Json::Value& json, const std::string& folder, const std::string& marker,
                                  const std::string& substitutionMessage, const std::string& defaultPath) {
-	const std::string src = content::stringMember(json, "src", marker);
+	const std::string src = vesk::stringMember(json, "src", marker);
 	if (src != marker) {
 		// Resolved by name, the way Windows does: "assets/meshes/../engine basics/x.obj" must
 		// not need a "meshes" folder to exist.

@@ -2,15 +2,15 @@
 
 #include "audio/OpenAL_SoundSimple.h"
 #include "audio/OpenAL_SoundStream.h"
-#include "content/JsonMembers.h"
+#include "core/JsonMembers.h"
 
 AssetAudio::AssetAudio(const Json::Value& json, Scenario* scenario) : Asset(json, scenario) {
 	const std::string path =
 	    resolveSource(json, "assets/audio/", "NO_AUDIO", "Loaded audio without a src: SCENE substitution in effect.",
 	                  "assets/engine basics/SCENE.ogg");
-	const bool stream = content::boolMember(json, "stream", false);
-	const bool positional = content::boolMember(json, "positional", false);
-	const std::string category = content::stringMember(json, "category", "other");
+	const bool stream = vesk::boolMember(json, "stream", false);
+	const bool positional = vesk::boolMember(json, "positional", false);
+	const std::string category = vesk::stringMember(json, "category", "other");
 	if (stream) {
 		// 4 chunks of 4410 samples: a fifth of a second of stereo queued ahead.
 		sound = new OpenAL_SoundStream(path, positional, 4410, 4, category);

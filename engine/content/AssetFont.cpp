@@ -1,6 +1,6 @@
 #include "content/AssetFont.h"
 
-#include "content/JsonMembers.h"
+#include "core/JsonMembers.h"
 #include "core/Log.h"
 #include "ui/Font.h"
 
@@ -34,7 +34,7 @@ AssetFont::AssetFont(const Json::Value& json, Scenario* scenario) : Asset(json, 
 	const std::string path =
 	    resolveSource(json, "assets/fonts/", "NO_FONT", "Loaded font without a src: Open Sans substitution in effect.",
 	                  "assets/engine basics/OpenSans-Regular.ttf");
-	const std::string sizeText = content::stringMember(json, "size", "5%");
+	const std::string sizeText = vesk::stringMember(json, "size", "5%");
 	const std::string lowered = lowerCase(sizeText);
 	FontSizeUnit unit = POINTS;
 	std::string number;
@@ -56,7 +56,7 @@ AssetFont::AssetFont(const Json::Value& json, Scenario* scenario) : Asset(json, 
 		size = 5.0f;
 	}
 	font = new Font(path, false, unit, size);
-	font->antiAliased = content::boolMember(json, "antiAliased", false);
+	font->antiAliased = vesk::boolMember(json, "antiAliased", false);
 }
 
 AssetFont::~AssetFont() {

@@ -1,6 +1,6 @@
 #include "content/AssetTexture.h"
 
-#include "content/JsonMembers.h"
+#include "core/JsonMembers.h"
 #include "render/Texture.h"
 #include "render/Texture_NineSliced.h"
 
@@ -8,8 +8,8 @@ AssetTexture::AssetTexture(const Json::Value& json, Scenario* scenario) : Asset(
 	const std::string path = resolveSource(json, "assets/textures/", "NO_TEXTURE",
 	                                       "Loaded texture without a src: Tindle substitution in effect.",
 	                                       "assets/engine basics/img_tindle.jpg");
-	const bool generateMipmaps = content::boolMember(json, "generateMipmaps", true);
-	if (content::boolMember(json, "nineSliced", false)) {
+	const bool generateMipmaps = vesk::boolMember(json, "generateMipmaps", true);
+	if (vesk::boolMember(json, "nineSliced", false)) {
 		texture = new Texture_NineSliced(path, false, generateMipmaps);
 	} else {
 		texture = new Texture(path, true, false, generateMipmaps);

@@ -1,7 +1,7 @@
 #include "content/Option.h"
 
-#include "content/JsonMembers.h"
+#include "core/JsonMembers.h"
 
 Option::Option(const Json::Value& json)
-    : label(content::stringMember(json, "label", "")), convoId(content::stringMember(json, "convoId", "END")) {
+    : label(vesk::stringMember(json, "label", "")), convoId(vesk::stringMember(json, "convoId", "END")) {
 }

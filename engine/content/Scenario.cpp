@@ -9,6 +9,7 @@
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "core/Files.h"
+#include "core/JsonMembers.h"
 #include "core/JsonText.h"
 #include "core/Log.h"
 
@@ -94,7 +95,7 @@ void Scenario::readAssets() {
 		Log::error(vesk::jsonParseFailure(src, "the scenario must be a JSON object"));
 		return;
 	}
-	const Json::Value& list = (*root)["assets"];
+	const Json::Value& list = vesk::memberOf(*root, "assets");
 	if (list.isNull()) {
 		return;
 	}

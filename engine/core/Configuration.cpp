@@ -1,6 +1,7 @@
 #include "core/Configuration.h"
 
 #include "core/Files.h"
+#include "core/JsonMembers.h"
 #include "core/JsonText.h"
 #include "core/Log.h"
 
@@ -10,10 +11,31 @@
 #include <climits>
 #include <ctime>
 #include <iterator>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace {
 constexpr const char* defaultCategories[] = {"other", "sfx", "music", "voice", "master"};
+
+/// A setting: `fallback` when the file does not have it, otherwise its member converted the
+/// JSON library's way (null reads as false, 0 or ""). A member of a kind that cannot give the
+/// value is an error with the library's message.
+template <typename T> bool readSetting(const Json::Value& root, std::string_view key, const T& fallback, T& setting) {
+	const Json::Value* member = vesk::findMember(root, key);
+	if (member == nullptr) {
+		setting = fallback;
+		return true;
+	}
+	std::string problem;
+	const std::optional<T> value = vesk::valueAs<T>(*member, &problem);
+	if (!value) {
+		Log::error(problem);
+		return false;
+	}
+	setting = *value;
+	return true;
+}
 } // namespace
 
 void Configuration::load(const std::string& path) {
@@ -45,26 +67,13 @@ void Configuration::load(const std::string& path) {
 		return;
 	}
 
-	try {
-		fullscreen = root.get("fullscreen", false).asBool();
-		if (!readResolution(root.get("resolution", Json::Value()), path)) {
-			return;
-		}
-		fps = root.get("fps", 60.0).asDouble();
-		rngSeed = root.get("rngSeed", 0).asInt();
-		monitor = root.get("monitor", 0).asInt();
-		useLibOVR = root.get("useLibOVR", false).asBool();
-		nodeCounting = root.get("nodeCounting", false).asBool();
-		title = root.get("title", "Untitled").asString();
-
-		setDefaultGains();
-		const Json::Value gains = root["gain"];
-		for (const std::string& name : gains.getMemberNames()) {
-			gain[name] = gains[name].asFloat();
-			checkGain(name, path);
-		}
-	} catch (const Json::Exception& e) {
-		Log::error(e.what());
+	const bool settingsRead =
+	    readSetting(root, "fullscreen", false, fullscreen) &&
+	    readResolution(vesk::memberOf(root, "resolution"), path) && readSetting(root, "fps", 60.0, fps) &&
+	    readSetting(root, "rngSeed", 0, rngSeed) && readSetting(root, "monitor", 0, monitor) &&
+	    readSetting(root, "useLibOVR", false, useLibOVR) && readSetting(root, "nodeCounting", false, nodeCounting) &&
+	    readSetting<std::string>(root, "title", "Untitled", title) && readGains(root, path);
+	if (!settingsRead) {
 		return;
 	}
 
@@ -100,7 +109,7 @@ bool Configuration::readResolution(const Json::Value& member, const std::string&
 	// "y" is read before "x", as the file always has been.
 	const std::pair<std::string, int*> axes[] = {{"y", &resolution.y}, {"x", &resolution.x}};
 	for (const auto& [axis, field] : axes) {
-		const Json::Value& value = member[axis];
+		const Json::Value& value = vesk::memberOf(member, axis);
 		const bool fitsAnInt =
 		    value.isNull() || (value.isNumeric() && value.asDouble() >= INT_MIN && value.asDouble() <= INT_MAX);
 		if (!fitsAnInt) {
@@ -108,6 +117,25 @@ bool Configuration::readResolution(const Json::Value& member, const std::string&
 			return false;
 		}
 		*field = value.asInt();
+	}
+	return true;
+}
+
+bool Configuration::readGains(const Json::Value& root, const std::string& path) {
+	setDefaultGains();
+	const Json::Value& gains = vesk::memberOf(root, "gain");
+	if (gains.isNull()) {
+		return true;
+	}
+	if (!gains.isObject()) {
+		Log::error("\"gain\" in \"" + path + "\" must be an object of gains by category, {\"music\": 0.5, ...}");
+		return false;
+	}
+	for (const std::string& category : gains.getMemberNames()) {
+		if (!readSetting(gains, category, 0.0f, gain[category])) {
+			return false;
+		}
+		checkGain(category, path);
 	}
 	return true;
 }

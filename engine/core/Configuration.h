@@ -42,6 +42,9 @@ private:
 	/// False, after an error naming the member, unless `member` is null or an object whose
 	/// "x" and "y" are numbers (or null) in the range of int.
 	bool readResolution(const Json::Value& member, const std::string& path);
+	/// The default gains, then those of a "gain" object (null for none); false, after an error,
+	/// for anything else or a gain that is not a number.
+	bool readGains(const Json::Value& root, const std::string& path);
 	/// A negative gain becomes 0; a category no sound of the engine uses is kept, with a warning.
 	void checkGain(const std::string& category, const std::string& path);
 };

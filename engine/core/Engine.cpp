@@ -15,8 +15,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <cstdio>
-#include <iostream>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 
@@ -44,9 +43,9 @@ constexpr int noButton = -1;
 int swallowedRelease = noButton;
 
 void errorCallback(int, const char* description) {
-	// One line per message, like the log; GLFW's own text is passed on unchanged.
-	std::fputs(description, stderr);
-	std::fputc('\n', stderr);
+	// GLFW's own text, unchanged. Its errors never stop the program: where a failed call
+	// matters, the engine stops after it with a message of its own.
+	Log::warnFromCallback(description);
 }
 } // namespace
 
@@ -209,7 +208,21 @@ GLFWwindow* initWindow() {
 	return created;
 }
 
+void chooseWorkingFolder(const std::string& programFolder) {
+	std::error_code error;
+	if (std::filesystem::is_directory("assets", error) || programFolder.empty() ||
+	    !std::filesystem::is_directory(std::filesystem::path(programFolder) / "assets", error)) {
+		return;
+	}
+	std::filesystem::current_path(programFolder, error);
+	if (!error) {
+		Log::info("Working in \"" + programFolder +
+		          "\", the program's folder: the folder it was started in has no assets");
+	}
+}
+
 void initialize() {
+	chooseWorkingFolder(platform::executableFolder());
 	platform::createFolder("data");
 	platform::createFolder("data/screenshots");
 	platform::createFolder("data/images");
@@ -280,15 +293,14 @@ void initialize() {
 	glewExperimental = GL_TRUE;
 	const GLenum glewStatus = glewInit();
 	if (glewStatus != GLEW_OK) {
-		std::cerr << "ERROR: " << reinterpret_cast<const char*>(glewGetErrorString(glewStatus)) << '\n';
-		Log::error("GLEW could not be initialised");
+		Log::error(std::string("GLEW could not be initialised (") +
+		           reinterpret_cast<const char*>(glewGetErrorString(glewStatus)) + ")");
 		return;
 	}
 	// GLEW's experimental loader can leave a harmless GL_INVALID_ENUM behind on core contexts.
 	glGetError();
 
 	if (FT_Init_FreeType(&freetypeLibrary) != 0) {
-		std::cerr << "Couldn't initialize FreeType library\n";
 		Log::error("Couldn't initialize FreeType library");
 		return;
 	}

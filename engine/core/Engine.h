@@ -37,8 +37,12 @@ extern Step step;
 extern bool drawTransformIndicators;
 
 /// Engine start-up; must run before any GL, FreeType or GLFW use. Stops (throws
-/// `EngineStop`) on a failure it cannot run past.
+/// `EngineStop`) on a failure it cannot run past. It starts with `chooseWorkingFolder`.
 void initialize();
+/// The program works in its current folder, which holds its "assets" and gets its "data".
+/// Started where there are no "assets" (from a file manager, from another folder in a
+/// terminal), it works in `programFolder` instead when that has them, and says so.
+void chooseWorkingFolder(const std::string& programFolder);
 /// Creates the window for the current configuration and installs the input callbacks.
 GLFWwindow* initWindow();
 /// Engine shutdown, in the reverse order of start-up.

@@ -1,5 +1,6 @@
 #include "core/Event.h"
 
+#include "core/JsonMembers.h"
 #include "core/Log.h"
 
 #include <json/json.h>
@@ -9,17 +10,6 @@
 
 namespace vesk {
 namespace {
-// jsoncpp throws when asked for a member of a non-object; a malformed event is read as if
-// the member were missing instead.
-const Json::Value& memberOf(const Json::Value& object, const char* key) {
-	static const Json::Value missing;
-	if (!object.isObject()) {
-		return missing;
-	}
-	const Json::Value* found = object.find(key, key + std::char_traits<char>::length(key));
-	return found != nullptr ? *found : missing;
-}
-
 std::string upperCase(std::string text) {
 	std::transform(text.begin(), text.end(), text.begin(),
 	               [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -33,11 +23,7 @@ Event::Event(const char* tag) : tag(tag) {
 Event::Event(const std::string& tag) : tag(tag) {
 }
 
-Event::Event(const Json::Value& json) {
-	const Json::Value& type = memberOf(json, "type");
-	if (type.isConvertibleTo(Json::stringValue)) {
-		tag = type.asString();
-	}
+Event::Event(const Json::Value& json) : tag(stringMember(json, "type", "")) {
 	const Json::Value& args = memberOf(json, "args");
 	if (!args.isObject()) {
 		return;
@@ -49,33 +35,31 @@ Event::Event(const Json::Value& json) {
 
 void Event::readArgument(const std::string& name, const Json::Value& argument) {
 	std::string type = "NO_TYPE";
-	if (argument.isObject() && argument.isMember("type")) {
-		const Json::Value& typeValue = argument["type"];
-		type = typeValue.isConvertibleTo(Json::stringValue) ? upperCase(typeValue.asString()) : "";
+	if (const Json::Value* typeMember = findMember(argument, "type")) {
+		type = upperCase(valueAs<std::string>(*typeMember).value_or(""));
 	}
 	const Json::Value& value = memberOf(argument, "value");
 
-	// A value that cannot take the declared type (text given as a number, say) would make
-	// jsoncpp throw; such an argument is skipped with a warning.
-	auto convertible = [&](Json::ValueType kind) {
-		if (value.isConvertibleTo(kind)) {
-			return true;
+	// A value that cannot take the declared type (text given as a number, say) is skipped
+	// with a warning.
+	auto readAs = [&]<typename T>(std::optional<T> read) {
+		if (!read) {
+			Log::warn("Event argument \"" + name + "\" cannot be read as " + type);
 		}
-		Log::warn("Event argument \"" + name + "\" cannot be read as " + type);
-		return false;
+		return read;
 	};
 
 	if (type == "FLOAT" || type == "DOUBLE") {
-		if (convertible(Json::realValue)) {
-			setFloatArg(name, static_cast<float>(value.asDouble()));
+		if (const auto number = readAs(valueAs<double>(value))) {
+			setFloatArg(name, static_cast<float>(*number));
 		}
 	} else if (type == "INT") {
-		if (convertible(Json::intValue)) {
-			setIntArg(name, value.asInt());
+		if (const auto number = readAs(valueAs<int>(value))) {
+			setIntArg(name, *number);
 		}
 	} else if (type == "STRING") {
-		if (convertible(Json::stringValue)) {
-			setStringArg(name, value.asString());
+		if (const auto text = readAs(valueAs<std::string>(value))) {
+			setStringArg(name, *text);
 		}
 	} else if (type == "NO_TYPE") {
 		if (value.isNumeric()) {

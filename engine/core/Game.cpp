@@ -9,8 +9,6 @@
 #include "core/RenderOptions.h"
 #include "core/Scene.h"
 #include "core/Scene_Splash.h"
-#include "core/Scene_Splash_Engine.h"
-#include "core/Scene_Splash_Quorrin.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "render/GlCheck.h"
@@ -131,8 +129,7 @@ void Game::logFps() {
 }
 
 void Game::addSplashes() {
-	addSplash(new Scene_Splash_Engine(this));
-	addSplash(new Scene_Splash_Quorrin(this));
+	Scene_Splash::addEngineSplashes(this);
 }
 
 void Game::addSplash(Scene_Splash* splash) {

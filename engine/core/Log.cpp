@@ -50,6 +50,10 @@ void Log::warn(const std::string& message) {
 	}
 }
 
+void Log::warnFromCallback(const std::string& message) {
+	write(Level::Warning, message);
+}
+
 void Log::error(const std::string& message) {
 	write(Level::Error, message);
 	if (throwOnError) {

@@ -23,6 +23,10 @@ public:
 	static void info(const std::string& message);
 	static void warn(const std::string& message);
 	static void error(const std::string& message);
+	/// A warning reported from inside a library's own call (an error callback): logged like
+	/// any warning, but it never stops the program, because no exception may cross the
+	/// library's frames.
+	static void warnFromCallback(const std::string& message);
 
 	/// Replaces where messages go; an empty sink restores standard error. Returns the old sink.
 	static Sink setSink(Sink sink);

@@ -5,6 +5,8 @@
 #include "core/Event.h"
 #include "core/Game.h"
 #include "core/RenderOptions.h"
+#include "core/Scene_Splash_Engine.h"
+#include "core/Scene_Splash_Quorrin.h"
 #include "core/Timeout.h"
 #include "core/Transform.h"
 #include "input/Keyboard.h"
@@ -13,6 +15,7 @@
 #include "render/GlCheck.h"
 #include "render/MeshEntity.h"
 #include "render/MeshFactory.h"
+#include "render/MeshInterface.h"
 #include "render/OrthographicCamera.h"
 #include "render/QuadMesh.h"
 #include "render/ShaderComponents.h"
@@ -78,6 +81,20 @@ Scene_Splash::~Scene_Splash() {
 	sound->decrementAndDelete();
 	texture->decrementAndDelete();
 	shader->decrementAndDelete();
+}
+
+void Scene_Splash::addEngineSplashes(Game* game) {
+	game->addSplash(new Scene_Splash_Engine(game));
+	game->addSplash(new Scene_Splash_Quorrin(game));
+}
+
+void Scene_Splash::rollImage(float offset) {
+	MeshInterface* mesh = imageEntity->mesh;
+	mesh->vertices.at(0).v = offset;
+	mesh->vertices.at(1).v = offset;
+	mesh->vertices.at(2).v = offset + 1.0f;
+	mesh->vertices.at(3).v = offset + 1.0f;
+	mesh->dirty = true;
 }
 
 void Scene_Splash::update(Step* step) {

@@ -31,6 +31,10 @@ public:
 	Scene_Splash(Game* game, Texture* texture, OpenAL_Sound* sound, float duration, float r, float g, float b);
 	~Scene_Splash() override;
 
+	/// Adds the engine's splashes to the game in the order shown: the engine's own, then the
+	/// makers'. What `Game::addSplashes` does unless a game replaces it.
+	static void addEngineSplashes(Game* game);
+
 	/// Fits the image into the window, skips on a release of Enter or the left button, then
 	/// updates the tree (the timeout dispatches its events first).
 	void update(Step* step) override;
@@ -38,6 +42,10 @@ public:
 	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override;
 	void load() override;
 	void unload() override;
+
+	/// Shows the image moved up by `offset` of its height on the texture (it wraps or clamps by
+	/// the mesh's edge mode): the splashes roll their pictures this way.
+	void rollImage(float offset);
 
 	glm::vec3 backgroundColour;
 	MeshEntity* imageEntity;

@@ -51,12 +51,7 @@ Scene_Splash_Engine::Scene_Splash_Engine(Game* game)
 		// never seeded, so every run flickers alike.
 		const float alpha = engineAlpha(p) - static_cast<float>(std::rand() % 100) / 1000.0f;
 		const float offset = engineRoll(p) + static_cast<float>(std::rand() % 50) / 10000.0f;
-		MeshInterface* mesh = imageEntity->mesh;
-		mesh->vertices.at(0).v = offset;
-		mesh->vertices.at(1).v = offset;
-		mesh->vertices.at(2).v = offset + 1.0f;
-		mesh->vertices.at(3).v = offset + 1.0f;
-		mesh->dirty = true;
+		rollImage(offset);
 		alphaComponent->alpha = alpha;
 		alphaComponent->dirty = true;
 	});

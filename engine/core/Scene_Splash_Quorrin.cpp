@@ -34,13 +34,6 @@ Scene_Splash_Quorrin::Scene_Splash_Quorrin(Game* game)
 	// stretch, so only the one copy shows.
 	imageEntity->mesh->uvEdgeMode = GL_CLAMP_TO_EDGE;
 	// After the base's fade, which stays.
-	timeout->eventManager->addEventListener("progress", [this](vesk::Event* event) {
-		const float d = makersRoll(event->getFloatArg("progress"));
-		MeshInterface* mesh = imageEntity->mesh;
-		mesh->vertices.at(0).v = d;
-		mesh->vertices.at(1).v = d;
-		mesh->vertices.at(2).v = d + 1.0f;
-		mesh->vertices.at(3).v = d + 1.0f;
-		mesh->dirty = true;
-	});
+	timeout->eventManager->addEventListener(
+	    "progress", [this](vesk::Event* event) { rollImage(makersRoll(event->getFloatArg("progress"))); });
 }

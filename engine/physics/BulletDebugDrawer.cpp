@@ -1,5 +1,6 @@
 #include "physics/BulletDebugDrawer.h"
 
+#include "core/Log.h"
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
@@ -11,12 +12,12 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
-#include <iostream>
+#include <string>
 
 namespace {
 
-constexpr GLfloat LINE_WIDTH = 2.5f;
-constexpr int SPHERE_BANDS = 5;
+constexpr GLfloat lineWidth = 2.5f;
+constexpr int sphereBands = 5;
 
 Vertex vertexAt(const btVector3& position, const btVector3& colour, float alpha) {
 	return Vertex(position.x(), position.y(), position.z(), colour.x(), colour.y(), colour.z(), alpha);
@@ -61,17 +62,17 @@ void BulletDebugDrawer::drawLine(const btVector3& from, const btVector3& to, con
 void BulletDebugDrawer::drawSphere(const btVector3& point, btScalar radius, const btVector3& colour) {
 	// Bands of quads between two latitudes, each quad split into two triangles; normals
 	// point away from the centre.
-	for (int i = 0; i <= SPHERE_BANDS; ++i) {
-		const float lat0 = SIMD_PI * (static_cast<float>(i - 1) / SPHERE_BANDS - 0.5f);
-		const float lat1 = SIMD_PI * (static_cast<float>(i) / SPHERE_BANDS - 0.5f);
+	for (int i = 0; i <= sphereBands; ++i) {
+		const float lat0 = SIMD_PI * (static_cast<float>(i - 1) / sphereBands - 0.5f);
+		const float lat1 = SIMD_PI * (static_cast<float>(i) / sphereBands - 0.5f);
 		const float z0 = radius * std::sin(lat0);
 		const float r0 = radius * std::cos(lat0);
 		const float z1 = radius * std::sin(lat1);
 		const float r1 = radius * std::cos(lat1);
 		btVector3 previousLow;
 		btVector3 previousHigh;
-		for (int j = 0; j <= SPHERE_BANDS; ++j) {
-			const float lng = 2.0f * SIMD_PI * static_cast<float>(j - 1) / SPHERE_BANDS;
+		for (int j = 0; j <= sphereBands; ++j) {
+			const float lng = 2.0f * SIMD_PI * static_cast<float>(j - 1) / sphereBands;
 			const btVector3 low(std::cos(lng) * r0, std::sin(lng) * r0, z0);
 			const btVector3 high(std::cos(lng) * r1, std::sin(lng) * r1, z1);
 			if (j > 0) {
@@ -116,7 +117,12 @@ void BulletDebugDrawer::drawContactPoint(const btVector3& point, const btVector3
 }
 
 void BulletDebugDrawer::reportErrorWarning(const char* text) {
-	std::cout << text << std::endl;
+	// Bullet ends its texts with a line break; the log makes its own lines.
+	std::string message = text;
+	while (!message.empty() && message.back() == '\n') {
+		message.pop_back();
+	}
+	Log::warnFromCallback(message);
 }
 
 void BulletDebugDrawer::draw3dText(const btVector3&, const char*) {
@@ -136,7 +142,7 @@ void BulletDebugDrawer::render(MatrixStack* matrixStack, RenderOptions* renderOp
 	}
 	GLfloat previousLineWidth = 1.0f;
 	glGetFloatv(GL_LINE_WIDTH, &previousLineWidth);
-	glLineWidth(LINE_WIDTH);
+	glLineWidth(lineWidth);
 	const bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
 	if (depthTest) {
 		glDisable(GL_DEPTH_TEST);

@@ -33,6 +33,12 @@ bool createFolder(const std::string& path) {
 	return std::filesystem::is_directory(path, error);
 }
 
+std::string executableFolder() {
+	std::error_code error;
+	const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+	return error ? std::string() : program.parent_path().string();
+}
+
 void installTerminationHandlers() {
 	std::signal(SIGINT, onTerminationSignal);
 	std::signal(SIGTERM, onTerminationSignal);

@@ -7,6 +7,8 @@ namespace platform {
 
 /// Creates a folder if missing; false when it neither exists nor could be made.
 bool createFolder(const std::string& path);
+/// The folder holding the running program's file; empty when the system does not tell.
+std::string executableFolder();
 
 /// Routes Ctrl+C and termination requests to `terminationRequested` instead of killing the
 /// process, so the frame loop can close the window and shut down in order. Until

@@ -71,7 +71,7 @@ Shader::Shader(const std::string& file, bool hasGeometryShader, bool autoRelease
 Shader::~Shader() {
 	// Normally unloaded by the node walk first; a program still alive goes with its owner
 	// rather than staying behind in the context.
-	if (loaded && programId != 0 && programId != NO_PROGRAM && glCheck(glIsProgram(programId))) {
+	if (loaded && programId != 0 && programId != noProgram && glCheck(glIsProgram(programId))) {
 		glCheck(glDeleteProgram(programId));
 	}
 	if (auto it = std::find(allShaders.begin(), allShaders.end(), this); it != allShaders.end()) {
@@ -236,7 +236,7 @@ void Shader::refreshAll(MatrixStack* matrixStack, RenderOptions* renderOptions) 
 		if (auto* componentShader = dynamic_cast<ComponentShaderBase*>(shader)) {
 			componentShader->lightsDirty = true;
 		}
-		if (shader->programId != NO_PROGRAM) {
+		if (shader->programId != noProgram) {
 			glCheck(glUseProgram(shader->programId));
 			renderOptions->shader = shader;
 			shader->clean(matrixStack, renderOptions, nullptr);

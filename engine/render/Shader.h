@@ -68,15 +68,15 @@ public:
 	static std::vector<Shader*> allShaders;
 
 	/// The program id of a shader that was never loaded.
-	static constexpr GLuint NO_PROGRAM = static_cast<GLuint>(-1);
+	static constexpr GLuint noProgram = static_cast<GLuint>(-1);
 
 	GLint numLightsLocation = -1;
 	GLint aVertexPositionLocation = -1;
 	GLint aVertexColorLocation = -1;
 	GLint aVertexNormalsLocation = -1;
 	GLint aVertexUVsLocation = -1;
-	/// The linked program; `NO_PROGRAM` before the first load, 0 after `unload`.
-	GLuint programId = NO_PROGRAM;
+	/// The linked program; `noProgram` before the first load, 0 after `unload`.
+	GLuint programId = noProgram;
 	bool hasGeometryShader = false;
 	/// Uniforms must be sent before the next draw.
 	bool isDirty = false;

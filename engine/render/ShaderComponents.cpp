@@ -18,14 +18,14 @@
 
 namespace {
 
-constexpr int MAX_TEXTURES = ShaderComponentTexture::MAX_TEXTURES;
+constexpr int maxTextures = ShaderComponentTexture::maxTextures;
 using SamplerLocations = ShaderComponentTexture::SamplerLocations;
 
 /// Each element of the sampler array by its own name: an element the compiler dropped has no
 /// location, and the location after the last one may belong to another uniform.
 SamplerLocations samplerLocationsIn(ComponentShaderBase* shader) {
 	SamplerLocations locations{};
-	for (int i = 0; i < MAX_TEXTURES; ++i) {
+	for (int i = 0; i < maxTextures; ++i) {
 		locations[static_cast<std::size_t>(i)] = shader->uniformLocation("textureSampler[" + std::to_string(i) + "]");
 	}
 	return locations;
@@ -50,7 +50,7 @@ void bindMeshTextures(NodeRenderable* node, GLint numTexturesLocation, int& last
 		glCheck(glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i)));
 		glCheck(glBindTexture(GL_TEXTURE_2D, mesh->textures[static_cast<std::size_t>(i)]->textureId));
 		// A texture past the sampler array is bound but not sampled.
-		if (i < MAX_TEXTURES) {
+		if (i < maxTextures) {
 			glCheck(glUniform1i(samplerLocations[static_cast<std::size_t>(i)], i));
 		}
 	}
@@ -62,14 +62,14 @@ const std::string& lightUniformName(int light, int field) {
 	                                     "attenuation", "cutoff",   "coneAngle",   "coneDirection"};
 	static const auto names = [] {
 		std::vector<std::string> table;
-		for (int i = 0; i < ShaderComponentDiffuse::MAX_LIGHTS; ++i) {
+		for (int i = 0; i < ShaderComponentDiffuse::maxLights; ++i) {
 			for (const char* f : fields) {
 				table.push_back("lights[" + std::to_string(i) + "]." + f);
 			}
 		}
 		return table;
 	}();
-	return names[static_cast<std::size_t>(light * ShaderComponentDiffuse::LIGHT_FIELDS + field)];
+	return names[static_cast<std::size_t>(light * ShaderComponentDiffuse::lightFields + field)];
 }
 
 } // namespace
@@ -147,7 +147,7 @@ std::string ShaderComponentTexture::getFragmentBodyString() {
 	        "\tif (numTextures > 0){\n"
 	        "\t\ttextureRes = vec4(texture(textureSampler[0], fragUV).rgba);\n"
 	        "\t}\n";
-	for (int i = 1; i < MAX_TEXTURES; ++i) {
+	for (int i = 1; i < maxTextures; ++i) {
 		text << "\tif (numTextures > " << i << "){\n"
 		     << "\t\ttextureRes = mix(textureRes, texture(textureSampler[" << i << "], fragUV).rgba, 0);\n"
 		     << "\t}\n";
@@ -273,8 +273,8 @@ std::string ShaderComponentDiffuse::getOutColorMod() {
 
 void ShaderComponentDiffuse::load() {
 	if (!loaded) {
-		for (int i = 0; i < MAX_LIGHTS; ++i) {
-			for (int field = 0; field < LIGHT_FIELDS; ++field) {
+		for (int i = 0; i < maxLights; ++i) {
+			for (int field = 0; field < lightFields; ++field) {
 				lightLocations[static_cast<std::size_t>(i)][static_cast<std::size_t>(field)] =
 				    uniformLocation(lightUniformName(i, field));
 			}
@@ -299,9 +299,9 @@ void ShaderComponentDiffuse::configureUniforms(MatrixStack*, RenderOptions* rend
 	const std::vector<Light*>& lights = *renderOptions->lights;
 	const auto count = static_cast<int>(lights.size());
 	// The generated loop runs numLights times over a 32-element array: never send more.
-	const int sent = std::min(count, MAX_LIGHTS);
+	const int sent = std::min(count, maxLights);
 	glCheck(glUniform1i(shader->numLightsLocation, sent));
-	if (count > MAX_LIGHTS) {
+	if (count > maxLights) {
 		Log::warn("Number of lights surpasses the max allowed number of lights");
 	}
 	for (int i = 0; i < sent; ++i) {
@@ -309,7 +309,7 @@ void ShaderComponentDiffuse::configureUniforms(MatrixStack*, RenderOptions* rend
 		if (!light.lightDirty && shader->lightsSent) {
 			continue;
 		}
-		const std::array<GLint, LIGHT_FIELDS>& location = lightLocations[static_cast<std::size_t>(i)];
+		const std::array<GLint, lightFields>& location = lightLocations[static_cast<std::size_t>(i)];
 		glCheck(glUniform1i(location[0], light.type));
 		glCheck(glUniform3f(location[1], light.position.x, light.position.y, light.position.z));
 		glCheck(glUniform3f(location[2], light.intensities.x, light.intensities.y, light.intensities.z));
@@ -444,7 +444,7 @@ std::string ShaderComponentDepthOffset::getOutColorMod() {
 
 void ShaderComponentDepthOffset::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) {
 	if (vesk::step.cycles == depthOffsetFrame) {
-		currentDepthOffset -= STEP;
+		currentDepthOffset -= offsetStep;
 	} else {
 		depthOffsetFrame = vesk::step.cycles;
 		currentDepthOffset = 0.0f;

@@ -54,9 +54,9 @@ public:
 	int lastNumTextures = 0;
 	float alphaDiscardThreshold;
 
-	static constexpr int MAX_TEXTURES = 5;
+	static constexpr int maxTextures = 5;
 	/// Locations of the elements of the sampler array, one by one.
-	using SamplerLocations = std::array<GLint, MAX_TEXTURES>;
+	using SamplerLocations = std::array<GLint, maxTextures>;
 
 private:
 	SamplerLocations samplerLocations{-1, -1, -1, -1, -1};
@@ -79,14 +79,14 @@ public:
 	void load() override;
 	void unload() override;
 
-	static constexpr int MAX_LIGHTS = 32;
+	static constexpr int maxLights = 32;
 	/// The fields of a light in the program, in the order of `lightLocations`.
-	static constexpr int LIGHT_FIELDS = 8;
+	static constexpr int lightFields = 8;
 
 private:
 	/// Each light's field locations: type, position, intensities, ambientCoefficient,
 	/// attenuation, cutoff, coneAngle, coneDirection.
-	std::array<std::array<GLint, LIGHT_FIELDS>, MAX_LIGHTS> lightLocations{};
+	std::array<std::array<GLint, lightFields>, maxLights> lightLocations{};
 };
 
 /// Adds an RGB offset to the final colour.
@@ -148,7 +148,7 @@ public:
 	GLint depthOffsetLocation = -1;
 
 	/// The step each further draw of a frame moves towards the viewer.
-	static constexpr float STEP = 0.00001f;
+	static constexpr float offsetStep = 0.00001f;
 	/// Process-wide: the frame the offset belongs to and the offset of the last draw.
 	static std::uint64_t depthOffsetFrame;
 	static float currentDepthOffset;

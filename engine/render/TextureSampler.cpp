@@ -1,5 +1,6 @@
 #include "render/TextureSampler.h"
 
+#include "core/JsonMembers.h"
 #include "core/JsonText.h"
 #include "render/Texture.h"
 
@@ -26,7 +27,7 @@ TextureSampler* TextureSampler::fromDefinition(const std::string& definitionPath
 	float values[4] = {0.0f, 0.0f, 256.0f, 256.0f};
 	const char* keys[4] = {"u", "v", "w", "h"};
 	for (int i = 0; i < 4; ++i) {
-		const Json::Value& value = root[keys[i]];
+		const Json::Value& value = vesk::memberOf(root, keys[i]);
 		if (value.isNull()) {
 			continue;
 		}
@@ -35,7 +36,7 @@ TextureSampler* TextureSampler::fromDefinition(const std::string& definitionPath
 		}
 		values[i] = value.asFloat();
 	}
-	const Json::Value& image = root["t"];
+	const Json::Value& image = vesk::memberOf(root, "t");
 	if (!image.isNull() && !image.isString()) {
 		return nullptr;
 	}

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr float FLOAT_EPSILON = std::numeric_limits<float>::epsilon();
+constexpr float floatEpsilon = std::numeric_limits<float>::epsilon();
 
 /// Calls `f` for each child UI node, in order: the nodes under the wrapping transforms that
 /// `addChild` puts into `contents`.
@@ -300,7 +300,7 @@ void NodeUI::update(Step* step) {
 		updateCollider();
 		if (mouseHit) {
 			const auto delta = static_cast<float>(mouse->wheelDelta);
-			if (std::abs(delta) > FLOAT_EPSILON) {
+			if (std::abs(delta) > floatEpsilon) {
 				auto* wheel = new vesk::Event("mousewheel");
 				wheel->setFloatArg("delta", delta);
 				eventManager->triggerEvent(wheel);

@@ -12,14 +12,14 @@
 #include <limits>
 
 namespace {
-constexpr float FLOAT_EPSILON = std::numeric_limits<float>::epsilon();
-constexpr float SLIDER_WIDTH = 10.0f;
+constexpr float floatEpsilon = std::numeric_limits<float>::epsilon();
+constexpr float sliderWidth = 10.0f;
 } // namespace
 
 Slider::Slider(BulletWorld* world, float initialValue, float rangeMin, float rangeMax)
     : NodeUI(world, false), rangeMin(rangeMin), rangeMax(rangeMax), value(rangeMin) {
 	setBackgroundColour(0.0f, 0.0f, 0.0f, 1.0f);
-	setPixelWidth(SLIDER_WIDTH);
+	setPixelWidth(sliderWidth);
 
 	// Each part joins the tree at once, so the tree owns it from there on.
 	layout = new VerticalLinearLayout(world);
@@ -80,7 +80,7 @@ void Slider::updateView() {
 	// full rather than dividing by zero.
 	const float span = rangeMax - rangeMin;
 	const float fraction = span != 0.0f ? (value - rangeMin) / span : 1.0f;
-	if (std::abs(fraction - lastFraction) < FLOAT_EPSILON) {
+	if (std::abs(fraction - lastFraction) < floatEpsilon) {
 		return;
 	}
 	const float delta = fraction - lastFraction;

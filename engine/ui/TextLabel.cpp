@@ -9,7 +9,7 @@ constexpr char16_t NEWLINE = u'\n';
 constexpr char16_t SPACE = u' ';
 constexpr char16_t DOT = u'.';
 /// Advances are in 1/64 pixel.
-constexpr float PIXELS_PER_UNIT = 0.015625f;
+constexpr float pixelsPerUnit = 0.015625f;
 } // namespace
 
 TextLabel::TextLabel(BulletWorld* world, Font* font, Shader* textShader)
@@ -67,7 +67,7 @@ void TextLabel::appendGlyph(char16_t character) {
 	usedGlyphs.push_back(node);
 	addChild(node, false);
 	if (glyph != nullptr) {
-		textWidth += static_cast<float>(glyph->advance.x) * PIXELS_PER_UNIT;
+		textWidth += static_cast<float>(glyph->advance.x) * pixelsPerUnit;
 	}
 	renderedText.push_back(character);
 }
@@ -85,7 +85,7 @@ UIGlyph* TextLabel::getUIGlyph(char16_t character, Glyph* glyph) {
 
 float TextLabel::advanceOf(char16_t character) {
 	const Glyph* glyph = font->getGlyph(character);
-	return glyph != nullptr ? static_cast<float>(glyph->advance.x) * PIXELS_PER_UNIT : 0.0f;
+	return glyph != nullptr ? static_cast<float>(glyph->advance.x) * pixelsPerUnit : 0.0f;
 }
 
 int TextLabel::layoutText() {

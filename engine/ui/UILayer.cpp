@@ -13,7 +13,7 @@
 
 namespace {
 /// The picking ray runs through the pointer from behind the UI to in front of it.
-constexpr float RAY_DEPTH = 1000.0f;
+constexpr float rayDepth = 1000.0f;
 } // namespace
 
 UILayer::UILayer(float left, float right, float bottom, float top)
@@ -59,8 +59,8 @@ void UILayer::update(Step* step) {
 	if (mouseEnabled) {
 		const auto x = static_cast<float>(mouse->mouseX);
 		const auto y = static_cast<float>(mouse->mouseY);
-		rayFrom = glm::vec3(x, y, -RAY_DEPTH);
-		rayTo = glm::vec3(x, y, RAY_DEPTH);
+		rayFrom = glm::vec3(x, y, -rayDepth);
+		rayTo = glm::vec3(x, y, rayDepth);
 		pick(this);
 	}
 }

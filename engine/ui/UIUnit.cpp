@@ -3,19 +3,19 @@
 #include <limits>
 
 namespace {
-constexpr float FLOAT_EPSILON = std::numeric_limits<float>::epsilon();
+constexpr float floatEpsilon = std::numeric_limits<float>::epsilon();
 /// Up to this value a plain number is a fraction.
-constexpr float LARGEST_FRACTION = 1.00001f;
+constexpr float largestFraction = 1.00001f;
 } // namespace
 
 UIUnit::Plain UIUnit::readPlain(float value) {
 	if (value < 0.0f) {
 		return {AUTO, 0.0f};
 	}
-	if (value <= FLOAT_EPSILON) {
+	if (value <= floatEpsilon) {
 		return {PIXEL, 0.0f};
 	}
-	if (value <= LARGEST_FRACTION) {
+	if (value <= largestFraction) {
 		return {RATIONAL, value};
 	}
 	return {PIXEL, value};

@@ -18,6 +18,7 @@
 #include "ui/Font.h"
 
 #include "support/LogCapture.h"
+#include "support/ParseJson.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -33,15 +34,6 @@
 
 namespace {
 using AssetTest = ContentTest;
-
-Json::Value parse(const std::string& text) {
-	Json::Value value;
-	Json::CharReaderBuilder builder;
-	std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-	std::string errors;
-	EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << errors;
-	return value;
-}
 
 /// A new asset of the entry's type, owned by the caller.
 template <typename T> std::unique_ptr<T> make(const std::string& json) {

@@ -8,6 +8,7 @@
 #include "core/Event.h"
 
 #include "support/LogCapture.h"
+#include "support/ParseJson.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,6 @@
 #include <memory>
 
 namespace {
-Json::Value parse(const std::string& text) {
-	Json::Value value;
-	Json::CharReaderBuilder builder;
-	std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-	std::string errors;
-	EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << errors;
-	return value;
-}
-
 class ConversationTest : public ContentTest {
 protected:
 	/// The conversation "talk" of a scenario read from "assets/scenario.json".

@@ -2,6 +2,7 @@
 #include "core/Files.h"
 
 #include "support/LogCapture.h"
+#include "support/ParseJson.h"
 #include "support/TempWorkDir.h"
 
 #include <json/json.h>
@@ -14,13 +15,6 @@
 
 namespace {
 const std::string path = "data/config.json";
-
-Json::Value parse(const std::string& text) {
-	Json::Value root;
-	std::istringstream in(text);
-	Json::parseFromStream(Json::CharReaderBuilder(), in, &root, nullptr);
-	return root;
-}
 
 class ConfigurationTest : public ::testing::Test {
 protected:
@@ -171,7 +165,9 @@ TEST_F(ConfigurationTest, UnreadableContentStopsAndLeavesTheFileAlone) {
 	    {"nested past the reader's limit", std::string(5000, '[') + std::string(5000, ']'),
 	     notJson + "Exceeded stackLimit"},
 	    {"string for an int", R"({"rngSeed": "seven"})", ""},
-	    {"gain not an object", R"({"gain": 3})", ""},
+	    {"gain not an object", R"({"gain": 3})",
+	     "\"gain\" in \"data/config.json\" must be an object of gains by category"},
+	    {"text for a gain", R"({"gain": {"music": "loud"}})", "Value is not convertible to float."},
 	    {"number beyond int", R"({"monitor": 1e12})", "double out of Int range"},
 	    {"object for a flag", R"({"fullscreen": {"on": true}})", "Value is not convertible to bool."},
 	    // A frame rate that gives no usable period would leave a window that never closes.

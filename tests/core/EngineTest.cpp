@@ -244,3 +244,14 @@ TEST(EngineLifecycle, GainsFromTheConfigurationReachTheAudioState) {
 	EXPECT_FALSE(headsetActive) << "no headset runtime on this platform";
 	destruct();
 }
+
+// GLFW reports from inside its own calls, where no exception may pass: even with warnings set to
+// stop the program, its errors only reach the log.
+TEST(EngineLifecycle, GlfwErrorsAreLoggedAsWarningsAndNeverStop) {
+	sharedGlWindow();
+	LogCapture log;
+	Log::throwOnWarning = true;
+	EXPECT_NO_THROW(glfwGetKey(window, -5));
+	Log::throwOnWarning = false;
+	EXPECT_EQ(log.at(Log::Level::Warning), std::vector<std::string>{"Invalid key -5"});
+}

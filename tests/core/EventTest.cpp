@@ -3,6 +3,7 @@
 #include "core/Step.h"
 
 #include "support/LogCapture.h"
+#include "support/ParseJson.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -12,15 +13,6 @@
 #include <vector>
 
 namespace {
-Json::Value parse(const std::string& text) {
-	Json::Value root;
-	Json::CharReaderBuilder builder;
-	std::string errors;
-	std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-	EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &root, &errors)) << errors;
-	return root;
-}
-
 // Records "tag@manager-name" for every listener call.
 struct Recorder {
 	std::vector<std::string> calls;

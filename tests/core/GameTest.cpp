@@ -11,7 +11,9 @@
 #include "input/Mouse.h"
 
 #include "support/GlContext.h"
+#include "support/Journal.h"
 #include "support/LogCapture.h"
+#include "support/ScriptedClock.h"
 #include "support/TempWorkDir.h"
 
 #include <GL/glew.h>
@@ -28,7 +30,7 @@ constexpr double period = 1.0 / 60.0;
 class RecordingScene : public Scene {
 public:
 	RecordingScene(Game* game, std::vector<std::string>* journal, std::string label)
-	    : Scene(game), journal(journal), label(std::move(label)) {}
+	    : Scene(game), note(journal, std::move(label)) {}
 	~RecordingScene() override { note("deleted"); }
 
 	void update(Step* step) override {
@@ -60,13 +62,7 @@ public:
 	bool freshState = false;
 
 private:
-	std::vector<std::string>* journal;
-	std::string label;
-	void note(const std::string& what) {
-		if (journal != nullptr) {
-			journal->push_back(label + " " + what);
-		}
-	}
+	JournalNote note;
 };
 
 /// A game whose first scene, "first", records; it can pretend its window is minimised.
@@ -94,29 +90,25 @@ private:
 class GameLoop : public GlTest {
 protected:
 	LogCapture log;
-	double now = 0.0;
 	std::vector<double> waits;
+	ScriptedClock clock{[this](double secondsLeft) { waits.push_back(secondsLeft); }};
 	std::vector<std::string> journal;
 	std::unique_ptr<TestGame> game;
 
 	void SetUp() override {
 		GlTest::SetUp();
 		vesk::config.fps = 60.0;
-		vesk::clockTime = [this] { return now; };
-		vesk::waitForFrame = [this](double secondsLeft) { waits.push_back(secondsLeft); };
 		game = std::make_unique<TestGame>(&journal);
 		game->printFps = false;
 		game->init();
 	}
 	void TearDown() override {
 		game.reset();
-		vesk::clockTime = glfwGetTime;
-		vesk::waitForFrame = vesk::sleepTowardsFrame;
 		glfwSetWindowShouldClose(sharedGlWindow(), GLFW_FALSE);
 	}
 	/// One pass with the clock at t; true when it made a frame.
 	bool passAt(double t) {
-		now = t;
+		clock.now = t;
 		const auto before = vesk::step.cycles;
 		game->performGameLoop();
 		return vesk::step.cycles != before;
@@ -161,16 +153,16 @@ TEST_F(GameLoop, AWindowAskedToCloseGetsItsLastFrameWithoutWaiting) {
 }
 
 TEST_F(GameLoop, TimeBeforeTheGameWasMadeIsNotCaughtUp) {
-	now = 3.0;
+	clock.now = 3.0;
 	TestGame late(nullptr);
 	late.printFps = false;
 	late.init();
 	late.performGameLoop();
 	const auto cycles = vesk::step.cycles;
-	now = 3.005;
+	clock.now = 3.005;
 	late.performGameLoop();
 	EXPECT_EQ(vesk::step.cycles, cycles) << "3 s of start-up are no backlog of frames";
-	now = 3.02;
+	clock.now = 3.02;
 	late.performGameLoop();
 	EXPECT_EQ(vesk::step.cycles, cycles + 1);
 }
@@ -199,10 +191,10 @@ TEST_F(GameLoop, FpsLineCountsFramesAndItsWindowAdvancesByExactlyOneSecond) {
 	EXPECT_EQ(log.count("2FPS"), 1);
 	EXPECT_EQ(game->fpsTimestamp, 1.0) << "not moved to the clock's 1.25";
 
-	now = 1.9;
+	clock.now = 1.9;
 	game->logFps();
 	EXPECT_EQ(log.count("1FPS"), 0);
-	now = 2.0;
+	clock.now = 2.0;
 	game->logFps();
 	EXPECT_EQ(log.count("2FPS"), 2);
 	EXPECT_EQ(game->fpsTimestamp, 2.0);
@@ -226,10 +218,11 @@ TEST(StepTime, SlowFramesCountAsOnePeriodAndTimeRunningBackIsMarked) {
 	    {"first frame after a long start", 0.0, 3.0, period, 1.0, false},
 	};
 	vesk::config.fps = 60.0;
+	ScriptedClock clock;
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
 		vesk::lastStepTime = c.previous;
-		vesk::clockTime = [&c] { return c.now; };
+		clock.now = c.now;
 		const auto cycles = vesk::step.cycles;
 		vesk::stepTime();
 		EXPECT_NEAR(vesk::step.deltaTime, c.deltaTime, 1e-12);
@@ -242,7 +235,6 @@ TEST(StepTime, SlowFramesCountAsOnePeriodAndTimeRunningBackIsMarked) {
 		EXPECT_EQ(vesk::step.targetFrameDuration, period);
 		EXPECT_EQ(vesk::step.cycles, cycles + 1);
 	}
-	vesk::clockTime = glfwGetTime;
 }
 
 TEST_F(GameLoop, AnUnknownKeyWarnsAndCancelsThePendingSwitch) {

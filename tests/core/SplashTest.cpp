@@ -24,6 +24,7 @@
 #include "render/RenderTarget.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
+#include "support/ScriptedClock.h"
 #include "support/TempWorkDir.h"
 
 #include <AL/al.h>
@@ -116,7 +117,7 @@ class SplashTest : public GlTest {
 protected:
 	TempWorkDir dir;
 	LogCapture log;
-	double now = 0.0;
+	ScriptedClock clock;
 	Keyboard& keyboard = Keyboard::getInstance();
 	Mouse& mouse = Mouse::getInstance();
 
@@ -124,19 +125,13 @@ protected:
 		GlTest::SetUp();
 		dir.linkAssets();
 		vesk::config.fps = 1.0 / period;
-		vesk::clockTime = [this] { return now; };
-		vesk::waitForFrame = nullptr;
 		vesk::focused = true;
-	}
-	void TearDown() override {
-		vesk::clockTime = glfwGetTime;
-		vesk::waitForFrame = vesk::sleepTowardsFrame;
 	}
 	/// One pass of the loop; passes are one period apart, so each makes a frame. The first
 	/// frame has no elapsed time.
 	void frame(Game& game) {
 		game.performGameLoop();
-		now += period;
+		clock.now += period;
 	}
 	/// What the loop does after a drawn frame: the "just" input states are forgotten.
 	void endFrame() {

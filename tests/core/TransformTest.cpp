@@ -5,6 +5,7 @@
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
 
+#include "support/Journal.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ void expectNear(const glm::vec3& actual, const glm::vec3& expected) {
 class Probe : public NodeChild, public NodeRenderable, public NodeUpdatable, public NodeLoadable {
 public:
 	explicit Probe(std::vector<std::string>* journal = nullptr, std::string label = "")
-	    : journal(journal), label(std::move(label)) {}
+	    : note(journal, std::move(label)) {}
 	~Probe() override { note("deleted"); }
 
 	void makeCumulativeModelMatrixDirty() override {
@@ -57,13 +58,7 @@ public:
 	std::function<void()> onUpdate;
 
 private:
-	std::vector<std::string>* journal;
-	std::string label;
-	void note(const std::string& what) {
-		if (journal != nullptr) {
-			journal->push_back(label + " " + what);
-		}
-	}
+	JournalNote note;
 };
 
 class CountedChild : public NodeChild, public NodeResource {

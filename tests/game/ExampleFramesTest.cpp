@@ -25,8 +25,8 @@
 #include <vector>
 
 namespace {
-constexpr int WIDTH = 640;
-constexpr int HEIGHT = 480;
+constexpr int frameWidth = 640;
+constexpr int frameHeight = 480;
 using Pixel = std::array<int, 4>;
 
 const std::filesystem::path picturePath = std::filesystem::path(NIMBREL_SOURCE_DIR) / "docs/showcase.png";
@@ -67,22 +67,22 @@ protected:
 
 	/// The current scene as the frame draws it, over the whole window, rows from the bottom.
 	Picture windowPicture() {
-		glViewport(0, 0, WIDTH, HEIGHT);
+		glViewport(0, 0, frameWidth, frameHeight);
 		MatrixStack matrixStack;
 		RenderOptions renderOptions;
-		renderOptions.viewPortDimensions = {0, 0, WIDTH, HEIGHT};
+		renderOptions.viewPortDimensions = {0, 0, frameWidth, frameHeight};
 		Shader::refreshAll(&matrixStack, &renderOptions);
 		renderOptions.shader = nullptr;
 		game->currentScene->render(&matrixStack, &renderOptions);
-		Picture picture(static_cast<std::size_t>(WIDTH * HEIGHT * 4));
+		Picture picture(static_cast<std::size_t>(frameWidth * frameHeight * 4));
 		glPixelStorei(GL_PACK_ALIGNMENT, 1);
-		glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+		glReadPixels(0, 0, frameWidth, frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
 		return picture;
 	}
 };
 
 Pixel at(const Picture& picture, int x, int y) {
-	const unsigned char* p = &picture[static_cast<std::size_t>((y * WIDTH + x) * 4)];
+	const unsigned char* p = &picture[static_cast<std::size_t>((y * frameWidth + x) * 4)];
 	return {p[0], p[1], p[2], p[3]};
 }
 
@@ -122,7 +122,7 @@ TEST_F(ExampleFrames, TheFirstSceneShowsTheLitLogoWithItsUiOverIt) {
 	frames(30);
 	const Picture picture = windowPicture();
 	if (std::getenv("SHOWCASE_WRITE_PICTURE") != nullptr) {
-		savePicture(picturePath, WIDTH, HEIGHT, picture);
+		savePicture(picturePath, frameWidth, frameHeight, picture);
 	}
 
 	// The logo in the middle of the window, lit (black without its light), not covered.
@@ -138,8 +138,8 @@ TEST_F(ExampleFrames, TheFirstSceneShowsTheLitLogoWithItsUiOverIt) {
 	EXPECT_GT(countIn(picture, 36, 80, 300, 110, text), 100) << "the label's text";
 	EXPECT_GT(countIn(picture, 36, 80, 300, 110, gap), 2000) << "the backdrop between the letters";
 
-	const Picture recorded = loadPicture(picturePath, WIDTH, HEIGHT);
+	const Picture recorded = loadPicture(picturePath, frameWidth, frameHeight);
 	ASSERT_FALSE(recorded.empty()) << "no picture " << picturePath;
-	EXPECT_LE(pixelsOff(picture, recorded) * 100, WIDTH * HEIGHT) << "at most 1 % of the pixels may differ";
+	EXPECT_LE(pixelsOff(picture, recorded) * 100, frameWidth * frameHeight) << "at most 1 % of the pixels may differ";
 	EXPECT_TRUE(log.at(Log::Level::Warning).empty());
 }

@@ -54,6 +54,19 @@ protected:
 		}
 	}
 
+	/// Runs `check` with the screen's name on the title screen, the play scene and an ending,
+	/// playing from one to the next.
+	void onEveryScreen(const std::function<void(const char*)>& check) {
+		check("menu");
+		MY_Scene_Main* main = startPlaying();
+		ASSERT_NE(main, nullptr);
+		check("play");
+		main->energy = 0.0f;
+		frames(2);
+		ASSERT_EQ(game->currentSceneKey, "gameover");
+		check("ending");
+	}
+
 	/// Frame pixels that show the picture's opaque texels unchanged (picture rows run from
 	/// the top, frame rows from the bottom), and how many opaque texels were compared. The
 	/// score and the energy bar in the top-left and along the left edge are left out.
@@ -122,24 +135,10 @@ TEST_F(FramePixels, AWideWindowShowsEveryScreenInTheCentredSquareBetweenDarkBars
 		ASSERT_EQ(height, 600);
 		expectTheSquareBetweenDarkBars(screen);
 	};
-	wide("menu");
-	MY_Scene_Main* main = startPlaying();
-	ASSERT_NE(main, nullptr);
-	wide("play");
-	main->energy = 0.0f;
-	frames(2);
-	ASSERT_EQ(game->currentSceneKey, "gameover");
-	wide("ending");
+	onEveryScreen(wide);
 }
 
 TEST_F(FramePixels, FullScreenShowsEveryScreenInTheCentredSquareBetweenDarkBars) {
 	tapKey(GLFW_KEY_F11);
-	expectTheSquareBetweenDarkBars("menu");
-	MY_Scene_Main* main = startPlaying();
-	ASSERT_NE(main, nullptr);
-	expectTheSquareBetweenDarkBars("play");
-	main->energy = 0.0f;
-	frames(2);
-	ASSERT_EQ(game->currentSceneKey, "gameover");
-	expectTheSquareBetweenDarkBars("ending");
+	onEveryScreen([this](const char* screen) { expectTheSquareBetweenDarkBars(screen); });
 }

@@ -121,8 +121,8 @@ TEST_F(PlayRules, APhotographerWalksOnePixelPerStepAndLeavesAfterExactly128Steps
 		if (gone) {
 			break;
 		}
-		EXPECT_EQ(first->marginLeft.rationalSize, lastMargin + MY_Scene_Main::PIXEL);
-		EXPECT_GE(first->marginBottom.rationalSize, -4.0f * MY_Scene_Main::PIXEL);
+		EXPECT_EQ(first->marginLeft.rationalSize, lastMargin + MY_Scene_Main::framePixel);
+		EXPECT_GE(first->marginBottom.rationalSize, -4.0f * MY_Scene_Main::framePixel);
 		EXPECT_LE(first->marginBottom.rationalSize, 0.0f);
 		lastMargin = first->marginLeft.rationalSize;
 	}

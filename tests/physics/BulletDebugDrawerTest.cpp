@@ -9,6 +9,7 @@
 
 #include "render/RenderTarget.h"
 #include "support/GlContext.h"
+#include "support/LogCapture.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -52,8 +53,8 @@ protected:
 	}
 	int litPixels() const {
 		int count = 0;
-		for (int y = 0; y < RenderTarget::SIZE; ++y) {
-			for (int x = 0; x < RenderTarget::SIZE; ++x) {
+		for (int y = 0; y < RenderTarget::size; ++y) {
+			for (int x = 0; x < RenderTarget::size; ++x) {
 				count += lit(x, y) ? 1 : 0;
 			}
 		}
@@ -150,4 +151,14 @@ TEST_F(BulletDebugDrawerTest, SpheresTrianglesAndContactsHandedOverWhileDrawingA
 	EXPECT_TRUE(near(target->pixel(56, 7), {0, 0, 255, 255}));
 	EXPECT_FALSE(lit(56, 12));
 	EXPECT_TRUE(lit(16, 32));
+}
+
+// Bullet reports from inside its own calls: its texts reach the log as warnings, one line each,
+// and never stop the program.
+TEST_F(BulletDebugDrawerTest, BulletsReportsAreLoggedAsWarningsAndNeverStop) {
+	LogCapture log;
+	Log::throwOnWarning = true;
+	EXPECT_NO_THROW(drawer.reportErrorWarning("something to say\n"));
+	Log::throwOnWarning = false;
+	EXPECT_EQ(log.at(Log::Level::Warning), std::vector<std::string>{"something to say"});
 }

@@ -8,9 +8,9 @@
 #include "input/Mouse.h"
 #include "render/CameraController.h"
 #include "render/FrameBufferInterface.h"
-#include "render/MouseProjectionCamera.h"
+#include "render/MousePerspectiveCamera.h"
 #include "render/OrthographicCamera.h"
-#include "render/ProjectionCamera.h"
+#include "render/PerspectiveCamera.h"
 
 #include "support/GlContext.h"
 #include "support/LogCapture.h"

@@ -49,9 +49,9 @@ protected:
 	RenderOptions renderOptions;
 };
 
-constexpr int LOW = 2;
-constexpr int HIGH = RenderTarget::SIZE - 3;
-constexpr int MIDDLE = RenderTarget::SIZE / 2;
+constexpr int low = 2;
+constexpr int high = RenderTarget::size - 3;
+constexpr int middle = RenderTarget::size / 2;
 
 /// 2 x 2: red, green on the top row; blue, white below (rows top first, as decoded).
 std::vector<unsigned char> cornerPixels() {
@@ -93,10 +93,10 @@ ComponentShaderBase* backgroundShader(ShaderComponentTint** tint, ShaderComponen
 TEST_F(ComponentShaderDrawTest, ATexturedPlaneShowsItsImageTheRightWayUp) {
 	Texture* texture = loadedTexture("corners.png", 2, 2, 4, cornerPixels());
 	drawPlane(texturedShader(), {texture});
-	EXPECT_TRUE(near(target.pixel(LOW, HIGH), {255, 0, 0, 255})) << "top left";
-	EXPECT_TRUE(near(target.pixel(HIGH, HIGH), {0, 255, 0, 255})) << "top right";
-	EXPECT_TRUE(near(target.pixel(LOW, LOW), {0, 0, 255, 255})) << "bottom left";
-	EXPECT_TRUE(near(target.pixel(HIGH, LOW), {255, 255, 255, 255})) << "bottom right";
+	EXPECT_TRUE(near(target.pixel(low, high), {255, 0, 0, 255})) << "top left";
+	EXPECT_TRUE(near(target.pixel(high, high), {0, 255, 0, 255})) << "top right";
+	EXPECT_TRUE(near(target.pixel(low, low), {0, 0, 255, 255})) << "bottom left";
+	EXPECT_TRUE(near(target.pixel(high, low), {255, 255, 255, 255})) << "bottom right";
 	EXPECT_TRUE(noGlError());
 }
 
@@ -107,7 +107,7 @@ TEST_F(ComponentShaderDrawTest, TheMatrixStackPlacesTheMesh) {
 	Texture* texture = loadedTexture("white.png", 1, 1, 4, {255, 255, 255, 255});
 	// A 1 x 1 plane centred at (3, 1) of a 4 x 4 view: the cell [2.5, 3.5] x [0.5, 1.5].
 	drawPlane(texturedShader(), {texture}, 0.5f);
-	const int cell = RenderTarget::SIZE / 4;
+	const int cell = RenderTarget::size / 4;
 	EXPECT_TRUE(near(target.pixel(3 * cell, cell), {255, 255, 255, 255}));
 	EXPECT_TRUE(near(target.pixel(cell, 3 * cell), {0, 0, 0, 0}));
 	EXPECT_TRUE(near(target.pixel(3 * cell, 3 * cell), {0, 0, 0, 0}));
@@ -118,7 +118,7 @@ TEST_F(ComponentShaderDrawTest, OnlyTheFirstOfSeveralTexturesColoursTheMesh) {
 	Held<Texture> second(loadedTexture("second.png", 1, 1, 4, {0, 255, 0, 255}));
 	Held<ComponentShaderBase> shader(texturedShader());
 	drawPlane(shader.get(), {first.get(), second.get()});
-	EXPECT_TRUE(near(target.pixel(MIDDLE, MIDDLE), {200, 100, 50, 255}));
+	EXPECT_TRUE(near(target.pixel(middle, middle), {200, 100, 50, 255}));
 	EXPECT_EQ(uniformInt(*shader.get(), "numTextures"), 2);
 	// Units 0 and 1 hold the two textures; the active unit is left on the last one.
 	GLint active = 0;
@@ -160,7 +160,7 @@ TEST_F(ComponentShaderDrawTest, TintAddsToAndAlphaScalesTheColour) {
 			textures.push_back(loadedTexture("dim.png", 1, 1, 4, {100, 100, 50, 255}));
 		}
 		drawPlane(shader.get(), textures);
-		EXPECT_TRUE(near(target.pixel(MIDDLE, MIDDLE), c.expected));
+		EXPECT_TRUE(near(target.pixel(middle, middle), c.expected));
 	}
 }
 
@@ -178,21 +178,21 @@ TEST_F(ComponentShaderDrawTest, EachDrawSendsItsMatricesAndASettingGoesWithTheDr
 		drawPlane(shader.get(), {}, 0.25f);
 		matrixStack.popMatrix();
 	};
-	const int left = RenderTarget::SIZE / 4;
-	const int right = 3 * RenderTarget::SIZE / 4;
+	const int left = RenderTarget::size / 4;
+	const int right = 3 * RenderTarget::size / 4;
 
 	drawAt(-0.5f);
 	drawAt(0.5f);
-	EXPECT_TRUE(near(target.pixel(left, MIDDLE), {255, 255, 255, 255})) << "the first plane where it was drawn";
-	EXPECT_TRUE(near(target.pixel(right, MIDDLE), {255, 255, 255, 255})) << "the second with its own matrices";
-	EXPECT_TRUE(near(target.pixel(MIDDLE, MIDDLE), {0, 0, 0, 0}));
+	EXPECT_TRUE(near(target.pixel(left, middle), {255, 255, 255, 255})) << "the first plane where it was drawn";
+	EXPECT_TRUE(near(target.pixel(right, middle), {255, 255, 255, 255})) << "the second with its own matrices";
+	EXPECT_TRUE(near(target.pixel(middle, middle), {0, 0, 0, 0}));
 	EXPECT_FALSE(shader->isDirty) << "a draw leaves no refresh behind for the next";
 	EXPECT_FALSE(tint->dirty);
 
 	tint->setTint(-1, 0, -1);
 	EXPECT_TRUE(tint->dirty);
 	drawAt(0.5f);
-	EXPECT_TRUE(near(target.pixel(right, MIDDLE), {0, 255, 0, 255}));
+	EXPECT_TRUE(near(target.pixel(right, middle), {0, 255, 0, 255}));
 	EXPECT_FALSE(tint->dirty);
 	tint->setTint(-1, 0, -1);
 	EXPECT_FALSE(tint->dirty) << "an unchanged setting is not sent again";
@@ -220,12 +220,12 @@ TEST_F(ComponentShaderDrawTest, TheTextShaderDrawsItsColourWithTheGlyphCoverage)
 	Texture* glyph = loadedTexture("glyph.png", 2, 1, 3, {255, 0, 0, 64, 255, 255});
 	target.clear({0, 0, 1, 1});
 	drawPlane(shader, {glyph});
-	EXPECT_TRUE(near(target.pixel(LOW, MIDDLE), {255, 128, 0, 255}));
-	EXPECT_TRUE(near(target.pixel(HIGH, MIDDLE), {255, 128, 0, 64}));
+	EXPECT_TRUE(near(target.pixel(low, middle), {255, 128, 0, 255}));
+	EXPECT_TRUE(near(target.pixel(high, middle), {255, 128, 0, 64}));
 
 	target.clear({0, 0, 1, 1});
 	drawPlane(shader);
-	EXPECT_TRUE(near(target.pixel(MIDDLE, MIDDLE), {0, 0, 0, 0})) << "no texture draws nothing visible";
+	EXPECT_TRUE(near(target.pixel(middle, middle), {0, 0, 0, 0})) << "no texture draws nothing visible";
 }
 
 TEST_F(ComponentShaderDrawTest, ADirectionalLightLightsTheCubeFaceItFaces) {
@@ -263,8 +263,8 @@ TEST_F(ComponentShaderDrawTest, ADirectionalLightLightsTheCubeFaceItFaces) {
 		});
 		MeshEntity cube(MeshFactory::getCubeMesh(0.5f), shader);
 		cube.render(&matrixStack, &renderOptions);
-		EXPECT_TRUE(near(target.pixel(MIDDLE, MIDDLE), c.expected));
-		EXPECT_TRUE(near(target.pixel(LOW, LOW), {0, 0, 0, 0})) << "outside the cube";
+		EXPECT_TRUE(near(target.pixel(middle, middle), c.expected));
+		EXPECT_TRUE(near(target.pixel(low, low), {0, 0, 0, 0})) << "outside the cube";
 		EXPECT_FALSE(shader->lightsDirty);
 	}
 	glDisable(GL_DEPTH_TEST);
@@ -297,7 +297,7 @@ TEST_F(ComponentShaderDrawTest, WithTheTextureFirstTheLightingMultipliesTheTextu
 			}
 		});
 		drawPlane(shader, {grey});
-		EXPECT_TRUE(near(target.pixel(MIDDLE, MIDDLE), {c.expected, c.expected, c.expected, 255}));
+		EXPECT_TRUE(near(target.pixel(middle, middle), {c.expected, c.expected, c.expected, 255}));
 	}
 }
 
@@ -369,7 +369,7 @@ TEST_F(ComponentShaderDrawTest, DepthOffsetDrawsOfOneFrameResolveForTheLaterOne)
 	EXPECT_EQ(uniformFloat(*red.get(), "depthOffset"), 0.0f);
 	drawPlane(green.get());
 	EXPECT_EQ(uniformFloat(*green.get(), "depthOffset"), -0.00001f);
-	EXPECT_TRUE(near(target.pixel(MIDDLE, MIDDLE), {0, 255, 0, 255}));
+	EXPECT_TRUE(near(target.pixel(middle, middle), {0, 255, 0, 255}));
 
 	// The next frame starts again at 0.
 	vesk::step.cycles = 6;
@@ -377,7 +377,7 @@ TEST_F(ComponentShaderDrawTest, DepthOffsetDrawsOfOneFrameResolveForTheLaterOne)
 	drawPlane(green.get());
 	EXPECT_EQ(uniformFloat(*green.get(), "depthOffset"), 0.0f);
 	drawPlane(red.get());
-	EXPECT_TRUE(near(target.pixel(MIDDLE, MIDDLE), {255, 0, 0, 255}));
+	EXPECT_TRUE(near(target.pixel(middle, middle), {255, 0, 0, 255}));
 	glDisable(GL_DEPTH_TEST);
 }
 
@@ -395,12 +395,12 @@ TEST_F(ComponentShaderDrawTest, AnOverrideShaderWinsAndTheShaderBeforeIsRestored
 	renderOptions.shader = outer.get();
 	renderOptions.overrideShader = blue.get();
 	drawPlane(red.get());
-	EXPECT_TRUE(near(target.pixel(MIDDLE, MIDDLE), {0, 0, 255, 255}));
+	EXPECT_TRUE(near(target.pixel(middle, middle), {0, 0, 255, 255}));
 	EXPECT_EQ(renderOptions.shader, outer.get());
 
 	renderOptions.overrideShader = nullptr;
 	drawPlane(red.get());
-	EXPECT_TRUE(near(target.pixel(MIDDLE, MIDDLE), {255, 0, 0, 255}));
+	EXPECT_TRUE(near(target.pixel(middle, middle), {255, 0, 0, 255}));
 	EXPECT_EQ(renderOptions.shader, outer.get());
 }
 
@@ -411,7 +411,7 @@ TEST_F(ComponentShaderDrawTest, UnloadAndLoadRebuildTheProgramAndTheUniforms) {
 	auto* plane = MeshFactory::getPlaneMesh(1, 1, true);
 	MeshEntity entity(plane, shader);
 	entity.render(&matrixStack, &renderOptions);
-	EXPECT_TRUE(near(target.pixel(MIDDLE, MIDDLE), {0, 255, 255, 255}));
+	EXPECT_TRUE(near(target.pixel(middle, middle), {0, 255, 255, 255}));
 
 	entity.unload();
 	EXPECT_FALSE(shader->loaded);
@@ -423,7 +423,7 @@ TEST_F(ComponentShaderDrawTest, UnloadAndLoadRebuildTheProgramAndTheUniforms) {
 	tint->tintGreen = -1;
 	target.clear({0, 0, 0, 0});
 	entity.render(&matrixStack, &renderOptions);
-	EXPECT_TRUE(near(target.pixel(MIDDLE, MIDDLE), {0, 0, 255, 255}));
+	EXPECT_TRUE(near(target.pixel(middle, middle), {0, 0, 255, 255}));
 }
 
 TEST_F(ComponentShaderDrawTest, OneMeshDrawsAlikeWithShadersOfDifferentCompositions) {
@@ -458,10 +458,10 @@ TEST_F(ComponentShaderDrawTest, OneMeshDrawsAlikeWithShadersOfDifferentCompositi
 			lit->lightsDirty = true;
 			renderOptions.overrideShader = drawnWith;
 			entity.render(&matrixStack, &renderOptions);
-			EXPECT_TRUE(near(target.pixel(LOW, HIGH), {255, 0, 0, 255})) << "top left";
-			EXPECT_TRUE(near(target.pixel(HIGH, HIGH), {0, 255, 0, 255})) << "top right";
-			EXPECT_TRUE(near(target.pixel(LOW, LOW), {0, 0, 255, 255})) << "bottom left";
-			EXPECT_TRUE(near(target.pixel(HIGH, LOW), {255, 255, 255, 255})) << "bottom right";
+			EXPECT_TRUE(near(target.pixel(low, high), {255, 0, 0, 255})) << "top left";
+			EXPECT_TRUE(near(target.pixel(high, high), {0, 255, 0, 255})) << "top right";
+			EXPECT_TRUE(near(target.pixel(low, low), {0, 0, 255, 255})) << "bottom left";
+			EXPECT_TRUE(near(target.pixel(high, low), {255, 255, 255, 255})) << "bottom right";
 		}
 	}
 	renderOptions.overrideShader = nullptr;

@@ -10,12 +10,13 @@
 #include "render/MeshEntity.h"
 #include "render/MeshFactory.h"
 #include "render/MeshInterface.h"
-#include "render/ProjectionCamera.h"
+#include "render/PerspectiveCamera.h"
 #include "render/QuadMesh.h"
 #include "render/TransformIndicator.h"
 
 #include "RenderTarget.h"
 #include "support/GlContext.h"
+#include "support/ScriptedClock.h"
 #include "support/LogCapture.h"
 
 #include <GLFW/glfw3.h>
@@ -108,7 +109,7 @@ TEST_F(GameDrawTest, TheTransformIndicatorFollowsTheGamesUnloadAndLoad) {
 	MatrixStack matrixStack;
 	RenderOptions renderOptions;
 	scene->childTransform->render(&matrixStack, &renderOptions);
-	EXPECT_TRUE(near(target.pixel(RenderTarget::SIZE - 10, RenderTarget::SIZE / 2), {255, 0, 0, 255}));
+	EXPECT_TRUE(near(target.pixel(RenderTarget::size - 10, RenderTarget::size / 2), {255, 0, 0, 255}));
 }
 
 namespace {
@@ -157,16 +158,6 @@ public:
 /// Real frames of a game over a lit cube, on a clock that moves one period per pass.
 class LitFrames : public GlTest {
 protected:
-	void SetUp() override {
-		GlTest::SetUp();
-		vesk::clockTime = [this] { return now; };
-		vesk::waitForFrame = nullptr;
-	}
-	void TearDown() override {
-		vesk::clockTime = glfwGetTime;
-		vesk::waitForFrame = vesk::sleepTowardsFrame;
-	}
-
 	/// A game whose only scene is the lit cube under `light`, which the scene's tree takes.
 	std::unique_ptr<Game> gameUnder(Light* light) {
 		auto game = std::make_unique<Game>("lit", nullptr, true);
@@ -179,13 +170,13 @@ protected:
 	/// One pass that makes one frame; the centre pixel it drew.
 	RenderTarget::Pixel frame(Game& game) {
 		const auto before = vesk::step.cycles;
-		now += (1.0 / 60.0) * (1.0 + 1e-9);
+		clock.now += (1.0 / 60.0) * (1.0 + 1e-9);
 		game.performGameLoop();
 		EXPECT_EQ(vesk::step.cycles, before + 1);
 		return scene->centre;
 	}
 
-	double now = 0.0;
+	ScriptedClock clock;
 	LitCubeScene* scene = nullptr;
 	LogCapture log;
 };

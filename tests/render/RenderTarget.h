@@ -21,7 +21,7 @@
 /// pixel checks do not depend on the window's visual.
 class RenderTarget {
 public:
-	static constexpr int SIZE = 64;
+	static constexpr int size = 64;
 	using Pixel = std::array<int, 4>;
 
 	RenderTarget() {
@@ -29,10 +29,10 @@ public:
 		glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
 		glGenRenderbuffers(2, buffers);
 		glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
-		glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, SIZE, SIZE);
+		glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size, size);
 		glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
 		glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
-		glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, SIZE, SIZE);
+		glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
 		glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
 		EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
 		bind();
@@ -49,7 +49,7 @@ public:
 	/// Draws go here again (a fixture's SetUp may have bound the window).
 	void bind() const {
 		glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-		glViewport(0, 0, SIZE, SIZE);
+		glViewport(0, 0, size, size);
 	}
 
 	void clear(const std::array<float, 4>& colour) {

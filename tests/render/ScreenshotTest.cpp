@@ -6,6 +6,7 @@
 
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
+#include "support/ScriptedClock.h"
 #include "support/TempWorkDir.h"
 
 #include <GL/glew.h>
@@ -44,7 +45,7 @@ class Screenshot : public GlTest {
 protected:
 	TempWorkDir dir;
 	LogCapture log;
-	double now = 0.0;
+	ScriptedClock clock;
 	std::unique_ptr<Game> game;
 
 	void SetUp() override {
@@ -52,20 +53,14 @@ protected:
 		std::filesystem::create_directories("data/screenshots");
 		std::filesystem::create_directories("data/images");
 		vesk::config.fps = 60.0;
-		vesk::clockTime = [this] { return now; };
-		vesk::waitForFrame = nullptr;
 		game = std::make_unique<NoSplashGame>("colour", nullptr, true);
 		game->scenes["colour"] = new ColourScene(game.get());
 		game->printFps = false;
 		game->init();
 	}
-	void TearDown() override {
-		game.reset();
-		vesk::clockTime = glfwGetTime;
-		vesk::waitForFrame = vesk::sleepTowardsFrame;
-	}
+	void TearDown() override { game.reset(); }
 	void frame() {
-		now += 1.0 / 60.0;
+		clock.now += 1.0 / 60.0;
 		game->performGameLoop();
 	}
 	void key(int action) { vesk::keyCallback(vesk::window, GLFW_KEY_F12, 0, action, 0); }

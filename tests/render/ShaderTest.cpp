@@ -98,7 +98,7 @@ TEST_F(ShaderTest, LoadsFromFilesAndFindsTheAttributesTheProgramUses) {
 	EXPECT_EQ(all.vertSource, fullVertex);
 	EXPECT_TRUE(all.isDirty);
 	EXPECT_FALSE(all.isCompiled);
-	EXPECT_EQ(all.programId, Shader::NO_PROGRAM);
+	EXPECT_EQ(all.programId, Shader::noProgram);
 	all.load();
 	ASSERT_TRUE(all.loaded);
 	EXPECT_TRUE(glIsProgram(all.programId));
@@ -156,7 +156,7 @@ TEST_F(ShaderTest, ACompileErrorStopsWithTheSourceAndTheInfoLog) {
 	ASSERT_EQ(message.substr(0, head.size()), head);
 	EXPECT_GT(message.size(), head.size()) << "no info log";
 	EXPECT_FALSE(shader.loaded);
-	EXPECT_EQ(shader.programId, Shader::NO_PROGRAM);
+	EXPECT_EQ(shader.programId, Shader::noProgram);
 }
 
 TEST_F(ShaderTest, ALinkErrorStopsWithTheProgramLog) {

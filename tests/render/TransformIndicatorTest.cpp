@@ -28,7 +28,7 @@ protected:
 	RenderOptions renderOptions;
 };
 
-constexpr int MIDDLE = RenderTarget::SIZE / 2;
+constexpr int middle = RenderTarget::size / 2;
 
 } // namespace
 
@@ -40,7 +40,7 @@ TEST_F(TransformIndicatorTest, EveryTransformDrawsItsAxesWhileTheFlagIsOn) {
 	child->scale(0.25f, 0.25f, 0.25f);
 
 	root.render(&matrixStack, &renderOptions);
-	EXPECT_TRUE(near(target.pixel(MIDDLE + 10, MIDDLE), {0, 0, 0, 0})) << "the flag is off";
+	EXPECT_TRUE(near(target.pixel(middle + 10, middle), {0, 0, 0, 0})) << "the flag is off";
 
 	vesk::drawTransformIndicators = true;
 	glLineWidth(2.0f);
@@ -51,18 +51,18 @@ TEST_F(TransformIndicatorTest, EveryTransformDrawsItsAxesWhileTheFlagIsOn) {
 	// The root's unit axes reach from the middle to the right and top edges, five pixels wide.
 	int redAcross = 0;
 	int greenAcross = 0;
-	for (int i = 0; i < RenderTarget::SIZE; ++i) {
-		redAcross += near(target.pixel(MIDDLE + 20, i), {255, 0, 0, 255}) ? 1 : 0;
-		greenAcross += near(target.pixel(i, MIDDLE + 20), {0, 255, 0, 255}) ? 1 : 0;
+	for (int i = 0; i < RenderTarget::size; ++i) {
+		redAcross += near(target.pixel(middle + 20, i), {255, 0, 0, 255}) ? 1 : 0;
+		greenAcross += near(target.pixel(i, middle + 20), {0, 255, 0, 255}) ? 1 : 0;
 	}
 	EXPECT_EQ(redAcross, 5);
 	EXPECT_EQ(greenAcross, 5);
-	EXPECT_TRUE(near(target.pixel(MIDDLE + 20, MIDDLE), {255, 0, 0, 255}));
-	EXPECT_TRUE(near(target.pixel(MIDDLE, MIDDLE + 20), {0, 255, 0, 255}));
-	EXPECT_TRUE(near(target.pixel(MIDDLE - 20, MIDDLE), {0, 0, 0, 0}));
+	EXPECT_TRUE(near(target.pixel(middle + 20, middle), {255, 0, 0, 255}));
+	EXPECT_TRUE(near(target.pixel(middle, middle + 20), {0, 255, 0, 255}));
+	EXPECT_TRUE(near(target.pixel(middle - 20, middle), {0, 0, 0, 0}));
 	// The child's axes are a quarter long from the lower-left quarter's centre.
-	EXPECT_TRUE(near(target.pixel(MIDDLE / 2 + 4, MIDDLE / 2), {255, 0, 0, 255}));
-	EXPECT_TRUE(near(target.pixel(MIDDLE / 2 + 12, MIDDLE / 2), {0, 0, 0, 0}));
+	EXPECT_TRUE(near(target.pixel(middle / 2 + 4, middle / 2), {255, 0, 0, 255}));
+	EXPECT_TRUE(near(target.pixel(middle / 2 + 12, middle / 2), {0, 0, 0, 0}));
 
 	GLfloat width = 0;
 	glGetFloatv(GL_LINE_WIDTH, &width);
@@ -93,7 +93,7 @@ TEST_F(TransformIndicatorTest, OneSharedIndicatorHeldByTheEngineUntilShutdown) {
 	TransformIndicator::loadShared();
 	target.clear({0, 0, 0, 0});
 	a.render(&matrixStack, &renderOptions);
-	EXPECT_TRUE(near(target.pixel(MIDDLE + 20, MIDDLE), {255, 0, 0, 255}));
+	EXPECT_TRUE(near(target.pixel(middle + 20, middle), {255, 0, 0, 255}));
 
 	vesk::releaseSharedResources();
 	EXPECT_EQ(Shader::allShaders.size(), shadersBefore);

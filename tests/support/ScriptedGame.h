@@ -13,8 +13,11 @@
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 
+#include "support/ScriptedClock.h"
+
 #include <GLFW/glfw3.h>
 
+#include <optional>
 #include <stdexcept>
 
 /// The engine on the scripted clock, and the frames of the game handed to `adopt` or `firstFrame`.
@@ -27,12 +30,9 @@ public:
 	ScriptedEngine& operator=(const ScriptedEngine&) = delete;
 	virtual ~ScriptedEngine() = default;
 
-	double now = 0.0;
-
 	/// Engine start-up on the scripted clock.
 	void startEngine() {
-		vesk::clockTime = [this] { return now; };
-		vesk::waitForFrame = nullptr;
+		clock.emplace();
 		vesk::initialize();
 	}
 
@@ -55,8 +55,7 @@ public:
 	void stopEngine() {
 		player = nullptr;
 		vesk::destruct();
-		vesk::clockTime = glfwGetTime;
-		vesk::waitForFrame = vesk::sleepTowardsFrame;
+		clock.reset();
 	}
 
 	/// One frame of exactly one period; a pass that makes none is reported by the caller's way.
@@ -101,13 +100,14 @@ protected:
 	/// it made exactly one frame.
 	bool makeOneFrame() {
 		const auto before = vesk::step.cycles;
-		now += period * (1.0 + 1e-9);
+		clock->now += period * (1.0 + 1e-9);
 		player->performGameLoop();
 		return vesk::step.cycles == before + 1;
 	}
 
 private:
 	Game* player = nullptr;
+	std::optional<ScriptedClock> clock;
 };
 
 /// The real game: its resource manager and `MY_Game`, as the program makes them.

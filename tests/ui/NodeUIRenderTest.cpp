@@ -25,22 +25,22 @@ namespace {
 /// holds a red and a green square inside a padding of 5.
 class NodeUIRenderTest : public UiTest {
 protected:
-	static constexpr int SIZE = 256;
+	static constexpr int size = 256;
 	using Picture = std::vector<unsigned char>;
 
 	void SetUp() override {
 		UiTest::SetUp();
 		target = std::make_unique<StandardFrameBuffer>(false);
 		target->bindFrameBuffer();
-		glViewport(0, 0, SIZE, SIZE);
+		glViewport(0, 0, size, size);
 		glEnable(GL_BLEND);
 		glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 		glDisable(GL_DEPTH_TEST);
-		options.viewPortDimensions = {0, 0, SIZE, SIZE};
+		options.viewPortDimensions = {0, 0, size, size};
 		options.depthTest = false;
 
 		uiWorld = layer.world;
-		layer.resize(0, SIZE, 0, SIZE);
+		layer.resize(0, size, 0, size);
 		// The layer's own background is white like any node's; the scene shows through here.
 		layer.background->setVisible(false);
 		panel = box(100, 60);
@@ -71,13 +71,13 @@ protected:
 		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 		MatrixStack stack;
 		layer.render(&stack, &options);
-		Picture picture(SIZE * SIZE * 4);
-		glReadPixels(0, 0, SIZE, SIZE, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+		Picture picture(size * size * 4);
+		glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
 		return picture;
 	}
 
 	static std::array<int, 4> at(const Picture& picture, int x, int y) {
-		const unsigned char* p = &picture[static_cast<std::size_t>((y * SIZE + x) * 4)];
+		const unsigned char* p = &picture[static_cast<std::size_t>((y * size + x) * 4)];
 		return {p[0], p[1], p[2], p[3]};
 	}
 

@@ -271,7 +271,7 @@ namespace {
 /// pixels, drawn through a UI layer over the whole window into a frame buffer.
 class TextLabelRenderTest : public TextLabelTest {
 protected:
-	static constexpr int SIZE = 256;
+	static constexpr int size = 256;
 	using Rgba = std::array<int, 4>;
 
 	void SetUp() override {
@@ -280,13 +280,13 @@ protected:
 		shader->textComponent->textColor = glm::vec4(1.0f, 0.0f, 1.0f, 1.0f);
 		target = std::make_unique<StandardFrameBuffer>(false);
 		target->bindFrameBuffer();
-		glViewport(0, 0, SIZE, SIZE);
+		glViewport(0, 0, size, size);
 		glEnable(GL_BLEND);
 		glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-		options.viewPortDimensions = {0, 0, SIZE, SIZE};
+		options.viewPortDimensions = {0, 0, size, size};
 		options.depthTest = false;
 		layer = std::make_unique<UILayer>(0, 0, 0, 0);
-		layer->resize(0, SIZE, 0, SIZE);
+		layer->resize(0, size, 0, size);
 		layer->background->setVisible(false);
 	}
 	void TearDown() override {
@@ -304,12 +304,12 @@ protected:
 		glClear(GL_COLOR_BUFFER_BIT);
 		MatrixStack stack;
 		layer->render(&stack, &options);
-		picture.resize(SIZE * SIZE * 4);
-		glReadPixels(0, 0, SIZE, SIZE, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+		picture.resize(size * size * 4);
+		glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
 	}
 
 	Rgba at(int x, int y) const {
-		const unsigned char* p = &picture[static_cast<std::size_t>((y * SIZE + x) * 4)];
+		const unsigned char* p = &picture[static_cast<std::size_t>((y * size + x) * 4)];
 		return {p[0], p[1], p[2], p[3]};
 	}
 

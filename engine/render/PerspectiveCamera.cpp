@@ -1,4 +1,4 @@
-#include "render/ProjectionCamera.h"
+#include "render/PerspectiveCamera.h"
 
 #include "core/Clock.h"
 #include "core/Transform.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/ProjectionCamera.h"
+#include "render/PerspectiveCamera.h"
 
 class CameraController;
 

@@ -1,4 +1,4 @@
-#include "render/MouseProjectionCamera.h"
+#include "render/MousePerspectiveCamera.h"
 
 #include "core/Transform.h"
 #include "render/CameraController.h"
