@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -71,22 +72,30 @@ void runGame(double launched) {
 			game->performGameLoop();
 		}
 	};
-	const auto framesFor = [&framesUntil](std::chrono::milliseconds time) {
-		const auto end = std::chrono::steady_clock::now() + time;
-		framesUntil([end] { return std::chrono::steady_clock::now() >= end; });
-	};
-	// The title screen takes clicks after half a second; a click then starts play.
-	framesFor(std::chrono::milliseconds(700));
+	// The title screen takes clicks once it has shown for half a second of frame time; until
+	// then, and on a busy machine that is longer, it ignores them. Click until play starts.
 	Mouse& mouse = Mouse::getInstance();
-	mouse.mouseDownListener(GLFW_MOUSE_BUTTON_LEFT);
-	const auto pressedIn = vesk::step.cycles;
-	framesUntil([pressedIn] { return vesk::step.cycles > pressedIn; });
+	std::uint64_t clickedIn = 0;
+	framesUntil([game, &mouse, &clickedIn] {
+		if (vesk::step.cycles != clickedIn) {
+			// A press in one frame, its release in the next.
+			clickedIn = vesk::step.cycles;
+			if (mouse.buttonsDown.contains(GLFW_MOUSE_BUTTON_LEFT)) {
+				mouse.mouseUpListener(GLFW_MOUSE_BUTTON_LEFT);
+			} else {
+				mouse.mouseDownListener(GLFW_MOUSE_BUTTON_LEFT);
+			}
+		}
+		return game->currentSceneKey == "main";
+	});
 	mouse.mouseUpListener(GLFW_MOUSE_BUTTON_LEFT);
-	framesUntil([game] { return game->currentSceneKey == "main"; });
 	if (game->currentSceneKey != "main") {
 		throw std::runtime_error("the play scene did not start");
 	}
-	framesFor(std::chrono::seconds(startupPlaySeconds));
+	const auto playStart = std::chrono::steady_clock::now();
+	framesUntil([playStart] {
+		return std::chrono::steady_clock::now() - playStart >= std::chrono::seconds(startupPlaySeconds);
+	});
 	printStartupFigures("game", launched, firstFrame, cpu);
 
 	delete game;
@@ -113,13 +122,15 @@ Figures launch(const std::string& command, const char* who) {
 	bool found = false;
 	char text[512];
 	char name[32];
+	std::string last;
 	while (std::fgets(text, sizeof text, child) != nullptr) {
 		found = found || (std::sscanf(text, startupFiguresFormat, name, &figures.firstFrame, &figures.cpu,
 		                              &figures.resident) == 4 &&
 		                  name == std::string(who));
+		last = text;
 	}
 	if (::pclose(child) != 0 || !found) {
-		throw std::runtime_error("no figures from " + line);
+		throw std::runtime_error("no figures from " + line + ": " + last);
 	}
 	return figures;
 }
@@ -140,7 +151,13 @@ std::string loadAverage() {
 int main(int argc, char** argv) {
 	try {
 		if (argc >= 2 && argv[1] == std::string("game")) {
-			runGame(argc >= 3 ? std::strtod(argv[2], nullptr) : monotonicSeconds());
+			try {
+				runGame(argc >= 3 ? std::strtod(argv[2], nullptr) : monotonicSeconds());
+			} catch (const std::exception& failure) {
+				// Standard output is what the launcher reads.
+				std::printf("startup: game: %s\n", failure.what());
+				return 1;
+			}
 			return 0;
 		}
 		const int rounds = argc >= 2 ? std::max(1, std::atoi(argv[1])) : defaultRounds;
