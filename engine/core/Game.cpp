@@ -192,7 +192,15 @@ void Game::draw(Scene* scene) {
 		renderOptions.shader = nullptr;
 		scene->render(&matrixStack, &renderOptions);
 	}
+	if (screenshotRequested) {
+		screenshotRequested = false;
+		takeScreenshot(size.x, size.y);
+	}
 	glfwSwapBuffers(vesk::window);
+}
+
+void Game::requestScreenshot() {
+	screenshotRequested = true;
 }
 
 void Game::toggleFullScreen() {
