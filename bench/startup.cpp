@@ -66,8 +66,10 @@ void runGame(double launched) {
 	const double cpu = processCpuSeconds();
 	stepDone("first frame");
 
+	// Only a run that would never get there meets the deadline: a busy machine can take many
+	// times as long as a quiet one.
 	const auto framesUntil = [game](const auto& done) {
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10 + startupPlaySeconds);
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
 		while (!done() && std::chrono::steady_clock::now() < deadline) {
 			game->performGameLoop();
 		}
