@@ -19,6 +19,7 @@
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -93,6 +94,13 @@ void Game::performGameLoop() {
 		return;
 	}
 	draw(nullptr);
+	if (trimAfterDraw) {
+		// Making a scene, deleting one and a scene's first draw (the driver compiles its
+		// shaders then) leave freed pages all through the heap, where the allocator keeps them
+		// resident; they go back to the system once, not at every frame.
+		trimAfterDraw = false;
+		malloc_trim(0);
+	}
 	keyboard.update(nullptr);
 	mouse.update(nullptr);
 	isRunning = !glfwWindowShouldClose(vesk::window);
@@ -108,6 +116,7 @@ void Game::carryOutSwitch() {
 	currentScene = next != scenes.end() ? next->second : nullptr;
 	switchingScene = false;
 	newSceneKey.clear();
+	trimAfterDraw = true;
 }
 
 void Game::update(Step* step) {

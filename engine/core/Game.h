@@ -95,4 +95,7 @@ private:
 	void carryOutSwitch();
 
 	bool screenshotRequested = false;
+	/// Set by a scene switch: the first frame the new scene draws returns the heap's free
+	/// pages.
+	bool trimAfterDraw = false;
 };
