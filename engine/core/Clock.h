@@ -18,15 +18,16 @@ extern std::function<void(double secondsLeft)> waitForFrame;
 
 /// How long before a frame the wait stops sleeping and polls the clock: a margin that this
 /// machine's sleeps overshoot about once in a hundred times, between a twentieth of a
-/// millisecond and two. A sleep that wakes later than the margin quadruples it; each one that
-/// wakes within it shrinks it by a fiftieth of a halving, so it settles where one sleep in a
-/// hundred wakes later. The odd very late wake-up of a busy machine (the process waiting for a
-/// core) is not chased: a process polling through it would have been waiting for a core too.
+/// millisecond and half of one. A sleep that wakes later than the margin quadruples it; each
+/// one that wakes within it shrinks it by a fiftieth of a halving, so it settles where one
+/// sleep in a hundred wakes later. Quiet machines wake a tenth of a millisecond late or less;
+/// a sleep later than the top is a busy machine's (the process waited for a core), and
+/// polling through it would not have helped, since a polling process waits for a core too.
 /// It starts at the top, as a machine not yet measured, and settles within a few seconds.
 class WakeLateness {
 public:
 	static constexpr double least = 0.00005;
-	static constexpr double most = 0.002;
+	static constexpr double most = 0.0005;
 
 	/// Notes one sleep that woke `lateSeconds` after it was due.
 	void observe(double lateSeconds);

@@ -27,7 +27,7 @@ TEST(WakeLateness, SettlesAboveTheUsualLatenessAndIsNotHeldUpByRareStalls) {
 	const Machine machines[] = {
 		{"sleeps always on time", [](int) { return 0.0; }, 0.0, WakeLateness::least, WakeLateness::least},
 		{"100 to 200 us late, every 200th sleep 10 ms late",
-		 [](int i) { return i % 200 == 199 ? 0.010 : 0.0001 + 0.0001 * (i % 7) / 6.0; }, 0.03, 0.0001, 0.001},
+		 [](int i) { return i % 200 == 199 ? 0.010 : 0.0001 + 0.0001 * (i % 7) / 6.0; }, 0.03, 0.0001, 0.0004},
 		{"always 5 ms late", [](int) { return 0.005; }, 1.0, WakeLateness::most, WakeLateness::most},
 	};
 	// clang-format on
