@@ -11,6 +11,7 @@
 //
 // With "title", "play" or "ending" as its argument it measures that screen alone, once: a
 // run to profile (perf record, valgrind --tool=callgrind).
+#include "MinimalProgram.h"
 #include "MY_Game.h"
 #include "MY_ResourceManager.h"
 #include "MY_Scene_Main.h"
@@ -21,7 +22,6 @@
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -139,133 +139,14 @@ Cost engineCost(Screen screen) {
 	return cost;
 }
 
-GLuint compile(GLenum type, const char* source) {
-	const GLuint shader = glCreateShader(type);
-	glShaderSource(shader, 1, &source, nullptr);
-	glCompileShader(shader);
-	return shader;
-}
-
-GLuint program(const char* vertex, const char* fragment) {
-	const GLuint id = glCreateProgram();
-	glAttachShader(id, compile(GL_VERTEX_SHADER, vertex));
-	glAttachShader(id, compile(GL_FRAGMENT_SHADER, fragment));
-	glBindAttribLocation(id, 0, "position");
-	glLinkProgram(id);
-	return id;
-}
-
-GLuint loadTexture(const std::string& name) {
-	int width = 0;
-	int height = 0;
-	int channels = 0;
-	const std::string path = std::string(NIMBREL_SOURCE_DIR) + "/assets/textures/" + name + ".png";
-	stbi_set_flip_vertically_on_load(1);
-	unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-	if (pixels == nullptr) {
-		throw std::runtime_error("missing " + path);
-	}
-	GLuint id = 0;
-	glGenTextures(1, &id);
-	glBindTexture(GL_TEXTURE_2D, id);
-	glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-	stbi_image_free(pixels);
-	return id;
-}
-
 /// The same picture drawn by hand: one quad, a texture per layer, a frame buffer.
 Cost minimalCost() {
-	if (!glfwInit()) {
-		throw std::runtime_error("GLFW could not start: no display?");
-	}
-	glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-	glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-	glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-	GLFWwindow* window = glfwCreateWindow(windowSide, windowSide, "frame_cost minimal", nullptr, nullptr);
-	glfwMakeContextCurrent(window);
-	glfwSwapInterval(0);
-	glewExperimental = GL_TRUE;
-	glewInit();
-
-	const GLuint layerProgram = program(R"(#version 150
-in vec2 position;
-out vec2 uv;
-uniform float scroll;
-void main() { uv = position + vec2(scroll, 0.0); gl_Position = vec4(position * 2.0 - 1.0, 0.0, 1.0); })",
-	                                    R"(#version 150
-in vec2 uv;
-out vec4 colour;
-uniform sampler2D picture;
-void main() { colour = texture(picture, uv); })");
-	const GLuint surfaceProgram = program(R"(#version 150
-in vec2 position;
-out vec2 uv;
-void main() { uv = position; gl_Position = vec4(position * 2.0 - 1.0, 0.0, 1.0); })",
-	                                      R"(#version 150
-in vec2 uv;
-out vec4 colour;
-uniform sampler2D picture;
-uniform float whiteout;
-void main() { colour = vec4(mix(texture(picture, uv).rgb, vec3(1.0), whiteout), 1.0); })");
-
-	const float quad[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-	GLuint vao = 0;
-	GLuint vbo = 0;
-	glGenVertexArrays(1, &vao);
-	glBindVertexArray(vao);
-	glGenBuffers(1, &vbo);
-	glBindBuffer(GL_ARRAY_BUFFER, vbo);
-	glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-	glEnableVertexAttribArray(0);
-	glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-
-	std::vector<GLuint> layers;
-	for (const char* name : {"cloud_1", "cloud_2", "cloud_3", "bg", "poser", "peep"}) {
-		layers.push_back(loadTexture(name));
-	}
-	GLuint frame = 0;
-	glGenTextures(1, &frame);
-	glBindTexture(GL_TEXTURE_2D, frame);
-	glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-	GLuint frameBuffer = 0;
-	glGenFramebuffers(1, &frameBuffer);
-	glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-	glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame, 0);
-	glEnable(GL_BLEND);
-	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
-	const auto drawFrame = [&](int n) {
-		glfwPollEvents();
-		glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-		glViewport(0, 0, 64, 64);
-		glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-		glClear(GL_COLOR_BUFFER_BIT);
-		glUseProgram(layerProgram);
-		for (std::size_t i = 0; i < layers.size(); ++i) {
-			glUniform1f(glGetUniformLocation(layerProgram, "scroll"),
-			            i < 3 ? static_cast<float>(n / (30 + 5 * i)) / 64.0f : 0.0f);
-			glBindTexture(GL_TEXTURE_2D, layers[i]);
-			glDrawArrays(GL_TRIANGLES, 0, 6);
-		}
-		glBindFramebuffer(GL_FRAMEBUFFER, 0);
-		glViewport(0, 0, windowSide, windowSide);
-		glUseProgram(surfaceProgram);
-		glUniform1f(glGetUniformLocation(surfaceProgram, "whiteout"), 0.0f);
-		glBindTexture(GL_TEXTURE_2D, frame);
-		glDrawArrays(GL_TRIANGLES, 0, 6);
-		glfwSwapBuffers(window);
-	};
+	MinimalProgram minimal(windowSide, {"cloud_1", "cloud_2", "cloud_3", "bg", "poser", "peep"});
+	const auto drawFrame = [&minimal](int n) { minimal.drawFrame(n); };
 	for (int i = 0; i < 300; ++i) {
 		drawFrame(i);
 	}
-	const Cost cost = measure(drawFrame);
-	glfwDestroyWindow(window);
-	glfwTerminate();
-	return cost;
+	return measure(drawFrame);
 }
 
 /// The word that names a screen on the command line.

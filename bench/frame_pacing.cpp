@@ -1,7 +1,8 @@
 // How precisely the frame loop starts its frames, and what the waiting between them costs.
-// Runs an empty scene at 60 fps for 10 s twice: with the engine's sleep-then-poll wait and as
-// a pure busy-wait. Reports the share of one core the process used and the p50/p99/max
-// lateness of frame starts against the frames' due times.
+// Runs an empty scene at 60 fps for 10 s three times: with the engine's wait (sleep, then poll
+// for as long as this machine's sleeps wake up late), with the earlier wait that always polled
+// the last 2 ms, and as a pure busy-wait. Reports the share of one core the process used and
+// the p50/p99/max lateness of frame starts against the frames' due times.
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DNIMBREL_BENCH=ON && cmake --build build-bench
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build-bench/bench/frame_pacing
@@ -16,10 +17,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -50,6 +54,14 @@ public:
 	LatenessProbe* probe;
 };
 
+/// The earlier wait, kept as the yardstick for the engine's: sleep, then poll the last 2 ms.
+void sleepThenPollTwoMilliseconds(double secondsLeft) {
+	constexpr double margin = 0.002;
+	if (secondsLeft > margin) {
+		std::this_thread::sleep_for(std::chrono::duration<double>(std::min(secondsLeft - margin, 0.1)));
+	}
+}
+
 double quantile(std::vector<double> values, double q) {
 	std::sort(values.begin(), values.end());
 	return values[static_cast<std::size_t>(std::floor(q * static_cast<double>(values.size() - 1)))];
@@ -74,9 +86,9 @@ void openWindow() {
 	}
 }
 
-void framePacing(benchmark::State& state, bool sleeping) {
+void framePacing(benchmark::State& state, const char* name, const std::function<void(double)>& wait) {
 	vesk::config.fps = fps;
-	vesk::waitForFrame = sleeping ? vesk::sleepTowardsFrame : std::function<void(double)>();
+	vesk::waitForFrame = wait;
 	// The scene has no camera; its warning every frame is not what is measured here.
 	Log::setSink([](Log::Level, const std::string&) {});
 	for (auto _ : state) {
@@ -108,15 +120,25 @@ void framePacing(benchmark::State& state, bool sleeping) {
 		state.counters["p99_error_us"] = p99;
 		state.counters["max_error_us"] = worst;
 		std::printf("%s: %zu frames, %.1f %% of one core, frame start error p50 %.2f us, p99 %.2f us, max %.0f us\n",
-		            sleeping ? "sleep then poll" : "busy-wait", lateness.size(), share * 100.0, p50, p99, worst);
+		            name, lateness.size(), share * 100.0, p50, p99, worst);
 	}
 	Log::setSink({});
 	vesk::waitForFrame = vesk::sleepTowardsFrame;
 }
 } // namespace
 
-BENCHMARK_CAPTURE(framePacing, sleep_then_poll, true)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK_CAPTURE(framePacing, busy_wait, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(framePacing, engine_wait, "engine's wait", vesk::sleepTowardsFrame)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(framePacing, poll_last_2ms, "poll the last 2 ms", sleepThenPollTwoMilliseconds)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(framePacing, busy_wait, "busy-wait", std::function<void(double)>())
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
 	benchmark::Initialize(&argc, argv);

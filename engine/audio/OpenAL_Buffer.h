@@ -6,15 +6,12 @@
 
 #include <AL/al.h>
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-/// A whole audio file decoded to interleaved 16-bit samples and uploaded to one OpenAL buffer.
-/// The samples stay in memory for the buffer's lifetime, since streams play from them. The
-/// data is decoded to its real end, whatever length the file's header claims. A file that
-/// cannot be decoded, or holds no samples, gives an empty buffer and a warning, so it plays
-/// as silence.
+/// A whole audio file decoded to interleaved 16-bit samples and uploaded to one OpenAL buffer,
+/// which keeps the only copy. The data is decoded to its real end, whatever length the file's
+/// header claims. A file that cannot be decoded, or holds no samples, gives an empty buffer and
+/// a warning, so it plays as silence.
 /// Shared and reference counted (auto-release): a source holds one reference.
 class OpenAL_Buffer final : public NodeOpenAL, public NodeResource {
 public:
@@ -30,7 +27,6 @@ public:
 	int sampleRate = 0;
 	/// Stereo for two channels; anything else is uploaded as mono.
 	ALenum format = AL_FORMAT_MONO16;
-	std::vector<std::int16_t> samples;
 
 private:
 	void decode(const std::string& filePath);

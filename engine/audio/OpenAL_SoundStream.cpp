@@ -1,10 +1,10 @@
 #include "audio/OpenAL_SoundStream.h"
 
-#include "audio/OpenAL_Buffer.h"
 #include "audio/OpenAL_Source.h"
 #include "core/Log.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -17,18 +17,21 @@ int aboveZero(int value, const char* what, const std::string& filePath) {
 	Log::error("Stream \"" + filePath + "\" needs a " + what + " above 0, not " + std::to_string(value));
 	return 1;
 }
+
+unsigned int wholeChunks(std::int64_t samples, int samplesPerBuffer) {
+	return static_cast<unsigned int>(
+	    std::min<std::int64_t>(samples / samplesPerBuffer, std::numeric_limits<unsigned int>::max()));
+}
 } // namespace
 
 OpenAL_SoundStream::OpenAL_SoundStream(const std::string& filePath, bool positional, int samplesPerBuffer,
                                        int bufferCount, std::string category)
     : OpenAL_Sound(new OpenAL_Source(nullptr, positional), false, std::move(category)),
       bufferCount(aboveZero(bufferCount, "buffer count", filePath)),
-      samplesPerBuffer(aboveZero(samplesPerBuffer, "chunk size", filePath)), bufferIds(this->bufferCount, 0) {
+      samplesPerBuffer(aboveZero(samplesPerBuffer, "chunk size", filePath)), bufferIds(this->bufferCount, 0),
+      file(filePath), format(file.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16) {
 	alGenBuffers(this->bufferCount, bufferIds.data());
-	source->buffer = new OpenAL_Buffer(filePath);
-	source->buffer->incrementReferenceCount();
-	chunkCount =
-	    static_cast<unsigned int>(source->buffer->sampleCount) / static_cast<unsigned int>(this->samplesPerBuffer);
+	chunkCount = wholeChunks(file.claimedSamples, this->samplesPerBuffer);
 }
 
 OpenAL_SoundStream::~OpenAL_SoundStream() {
@@ -37,32 +40,39 @@ OpenAL_SoundStream::~OpenAL_SoundStream() {
 	alDeleteBuffers(bufferCount, bufferIds.data());
 }
 
-const OpenAL_Buffer& OpenAL_SoundStream::data() const {
-	return *source->buffer;
-}
-
 int OpenAL_SoundStream::queuedBuffers() const {
 	ALint queued = 0;
 	alGetSourcei(source->sourceId, AL_BUFFERS_QUEUED, &queued);
 	return queued;
 }
 
+std::int64_t OpenAL_SoundStream::dataSamples() const {
+	return samplesFound >= 0 ? samplesFound : file.claimedSamples;
+}
+
+void OpenAL_SoundStream::rewind() {
+	chunkIndex = 0;
+	dataEnded = false;
+	file.rewind();
+}
+
 int OpenAL_SoundStream::fillBuffer(ALuint bufferId) {
-	const OpenAL_Buffer& decoded = data();
-	const unsigned int i = chunkIndex;
-	int count = 0;
-	if (i < chunkCount) {
-		count = samplesPerBuffer;
-	} else if (i == chunkCount) {
-		count = decoded.sampleCount - static_cast<int>(i) * samplesPerBuffer;
-	} else {
+	if (dataEnded) {
 		return 0;
 	}
-	// Without decoded data there is no sample rate to upload with; the ring buffers stay
-	// empty and the stream ends at once.
-	if (decoded.sampleRate > 0) {
-		alBufferData(bufferId, decoded.format, decoded.samples.data() + static_cast<std::size_t>(i) * samplesPerBuffer,
-		             count * 2, decoded.sampleRate);
+	chunk.resize(static_cast<std::size_t>(samplesPerBuffer));
+	const int count = file.read(chunk.data(), samplesPerBuffer);
+	chunk.resize(static_cast<std::size_t>(count));
+	if (count < samplesPerBuffer) {
+		// The tail: the data's real end, which also settles how long the data is.
+		dataEnded = true;
+		chunkCount = chunkIndex;
+		samplesFound = static_cast<std::int64_t>(chunkIndex) * samplesPerBuffer + count;
+	}
+	// Without a sample rate there is nothing to upload with; the ring buffers stay empty and
+	// the stream ends at once.
+	if (file.sampleRate > 0) {
+		alBufferData(bufferId, format, chunk.data(), count * 2, file.sampleRate);
 	}
 	++chunkIndex;
 	return 1;
@@ -103,7 +113,7 @@ void OpenAL_SoundStream::stop() {
 	std::vector<ALuint> scratch(bufferCount, 0);
 	const int queued = std::min(queuedBuffers(), bufferCount);
 	alSourceUnqueueBuffers(source->sourceId, queued, scratch.data());
-	chunkIndex = 0;
+	rewind();
 	samplePosition = 0;
 	streaming = false;
 }
@@ -122,7 +132,7 @@ void OpenAL_SoundStream::update(Step* step) {
 		alSourceUnqueueBuffers(source->sourceId, 1, &bufferId);
 		int filled = fillBuffer(bufferId);
 		if (filled == 0) {
-			chunkIndex = 0;
+			rewind();
 			samplePosition = 0;
 			if (source->looping) {
 				filled = fillBuffer(bufferId);
@@ -145,11 +155,12 @@ int OpenAL_SoundStream::getCurrentSample() {
 	if (playingOrPaused()) {
 		alGetSourcei(source->sourceId, AL_SAMPLE_OFFSET, &offset);
 	}
-	int position = 0;
+	std::int64_t position = 0;
 	if (playingOrPaused() && offset != -1) {
-		position = samplePosition + offset;
+		position = static_cast<std::int64_t>(samplePosition) + offset;
 	} else {
 		position = samplePosition > 0 ? samplePosition : samplePosition - 1;
 	}
-	return std::min(position, data().sampleCount - 1);
+	return static_cast<int>(
+	    std::min({position, dataSamples() - 1, static_cast<std::int64_t>(std::numeric_limits<int>::max())}));
 }

@@ -23,7 +23,7 @@ public:
 	void update(Step* step) override;
 
 	ALuint sourceId = 0;
-	/// The data played; streams keep theirs here without attaching it. May be null.
+	/// The data played; null for a stream's source, which is fed a queue of chunks instead.
 	OpenAL_Buffer* buffer;
 	bool positional;
 	/// Looping as last requested by a sound.

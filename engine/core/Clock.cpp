@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace vesk {
@@ -16,16 +17,31 @@ double lastStepTime = 0.0;
 double deltaTimeCorrection = 1.0;
 
 namespace {
-constexpr double spinMargin = 0.002;
 // A cap on one sleep, so that an odd period (an fps of 0 makes it infinite) cannot park the
 // loop for good; the loop simply comes back and waits again.
 constexpr double longestSleep = 0.1;
+// Steps of the margin: the rise after a late wake-up, and the share kept after one on time.
+// One rise undoes about a hundred shrinks, so one sleep in a hundred is later than the margin.
+constexpr double riseWhenLate = 4.0;
+const double keptWhenOnTime = std::exp2(-1.0 / 50.0);
+
+WakeLateness wakeLateness;
 } // namespace
 
+void WakeLateness::observe(double lateSeconds) {
+	margin = std::clamp(margin * (lateSeconds > margin ? riseWhenLate : keptWhenOnTime), least, most);
+}
+
 void sleepTowardsFrame(double secondsLeft) {
-	if (secondsLeft > spinMargin) {
-		std::this_thread::sleep_for(std::chrono::duration<double>(std::min(secondsLeft - spinMargin, longestSleep)));
+	const double margin = wakeLateness.seconds();
+	if (secondsLeft <= margin) {
+		return;
 	}
+	using SteadyClock = std::chrono::steady_clock;
+	const std::chrono::duration<double> asked(std::min(secondsLeft - margin, longestSleep));
+	const SteadyClock::time_point start = SteadyClock::now();
+	std::this_thread::sleep_for(asked);
+	wakeLateness.observe((std::chrono::duration<double>(SteadyClock::now() - start) - asked).count());
 }
 
 void stepTime() {

@@ -16,9 +16,32 @@ extern std::function<double()> clockTime;
 /// away. The default is `sleepTowardsFrame`; an empty function makes the loop a pure busy-wait.
 extern std::function<void(double secondsLeft)> waitForFrame;
 
-/// Sleeps through all but the last two milliseconds before a frame. Operating-system sleeps
-/// overshoot (a tenth of a millisecond usually, a few at worst), so only polling the clock
-/// starts a frame on time; sleeping first keeps that polling to a sliver of each period.
+/// How long before a frame the wait stops sleeping and polls the clock: a margin that this
+/// machine's sleeps overshoot about once in a hundred times, between a twentieth of a
+/// millisecond and half of one. A sleep that wakes later than the margin quadruples it; each
+/// one that wakes within it shrinks it by a fiftieth of a halving, so it settles where one
+/// sleep in a hundred wakes later. Quiet machines wake a tenth of a millisecond late or less;
+/// a sleep later than the top is a busy machine's (the process waited for a core), and
+/// polling through it would not have helped, since a polling process waits for a core too.
+/// It starts at the top, as a machine not yet measured, and settles within a few seconds.
+class WakeLateness {
+public:
+	static constexpr double least = 0.00005;
+	static constexpr double most = 0.0005;
+
+	/// Notes one sleep that woke `lateSeconds` after it was due.
+	void observe(double lateSeconds);
+	double seconds() const { return margin; }
+
+private:
+	double margin = most;
+};
+
+/// Sleeps through all but the last moments before a frame: as long before it as this
+/// machine's sleeps wake up late (`WakeLateness`, measured on every sleep). Only polling the clock
+/// starts a frame on time, since operating-system sleeps overshoot (a tenth of a millisecond
+/// usually, a few at worst); sleeping first, this close, keeps that polling to a sliver of
+/// each period.
 void sleepTowardsFrame(double secondsLeft);
 
 /// Clock reading at the previous step (0 before the first frame).

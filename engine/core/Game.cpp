@@ -18,6 +18,7 @@
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -92,6 +93,13 @@ void Game::performGameLoop() {
 		return;
 	}
 	draw(nullptr);
+	if (trimAfterDraw) {
+		// Making a scene, deleting one and a scene's first draw (the driver compiles its
+		// shaders then) leave freed pages all through the heap, where the allocator keeps them
+		// resident; they go back to the system once, not at every frame.
+		trimAfterDraw = false;
+		malloc_trim(0);
+	}
 	keyboard.update(nullptr);
 	mouse.update(nullptr);
 	isRunning = !glfwWindowShouldClose(vesk::window);
@@ -107,6 +115,7 @@ void Game::carryOutSwitch() {
 	currentScene = next != scenes.end() ? next->second : nullptr;
 	switchingScene = false;
 	newSceneKey.clear();
+	trimAfterDraw = true;
 }
 
 void Game::update(Step* step) {
@@ -190,7 +199,15 @@ void Game::draw(Scene* scene) {
 		renderOptions.shader = nullptr;
 		scene->render(&matrixStack, &renderOptions);
 	}
+	if (screenshotRequested) {
+		screenshotRequested = false;
+		takeScreenshot(size.x, size.y);
+	}
 	glfwSwapBuffers(vesk::window);
+}
+
+void Game::requestScreenshot() {
+	screenshotRequested = true;
 }
 
 void Game::toggleFullScreen() {

@@ -38,8 +38,8 @@ public:
 	/// Adds the splash scenes shown before the first scene: by default the engine's splash,
 	/// then the makers'. A game that wants none overrides it with an empty body.
 	virtual void addSplashes();
-	/// Draws a scene (the current one when null) over the whole window and swaps buffers;
-	/// a minimised window is skipped with a warning.
+	/// Draws a scene (the current one when null) over the whole window, takes a requested
+	/// screenshot of it and swaps buffers; a minimised window is skipped with a warning.
 	virtual void draw(Scene* scene);
 	/// Takes ownership of the splash and chains it after the splashes added before it.
 	void addSplash(Scene_Splash* splash);
@@ -55,6 +55,10 @@ public:
 	/// "_2", "_3", ... for further shots in the same second. A shot that cannot be written
 	/// completely is a warning and leaves no file.
 	void takeScreenshot(int width, int height);
+	/// Asks for a screenshot of the whole window as the frame being made shows it: the next
+	/// `draw` takes it once the frame is drawn, before the swap (after which the back buffer
+	/// holds nothing to rely on). Requests before that draw make one shot.
+	void requestScreenshot();
 	/// Counts a frame; once per second of clock time logs the count ("60FPS").
 	void logFps();
 	void load() override;
@@ -89,4 +93,9 @@ protected:
 
 private:
 	void carryOutSwitch();
+
+	bool screenshotRequested = false;
+	/// Set by a scene switch: the first frame the new scene draws returns the heap's free
+	/// pages.
+	bool trimAfterDraw = false;
 };

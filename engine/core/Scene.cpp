@@ -1,6 +1,5 @@
 #include "core/Scene.h"
 
-#include "core/Engine.h"
 #include "core/Game.h"
 #include "core/Log.h"
 #include "core/MatrixStack.h"
@@ -21,12 +20,10 @@ Scene::Scene(Game* game) : game(game), mouse(Mouse::getInstance()), keyboard(Key
 }
 
 void Scene::update(Step* step) {
-	// Only the frame the key goes down in: holding it takes no further shots.
+	// Only the frame the key goes down in: holding it takes no further shots. The shot is of
+	// this frame, once it is drawn.
 	if (keyboard.keyJustDown(GLFW_KEY_F12) && game != nullptr) {
-		int width = 0;
-		int height = 0;
-		glfwGetWindowSize(vesk::window, &width, &height);
-		game->takeScreenshot(width, height);
+		game->requestScreenshot();
 	}
 	Entity::update(step);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <numbers>
@@ -28,6 +29,26 @@ void writeSoundFile(const std::string& path, int format, int channels, int frame
 	}
 	EXPECT_EQ(sf_writef_short(file, samples.data(), frames), frames);
 	sf_close(file);
+}
+
+std::vector<std::int16_t> decodeWhole(const std::string& path) {
+	SF_INFO info{};
+	SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+	EXPECT_NE(file, nullptr) << path << ": " << sf_strerror(nullptr);
+	std::vector<std::int16_t> samples;
+	if (file == nullptr) {
+		return samples;
+	}
+	constexpr sf_count_t blockFrames = 1 << 16;
+	sf_count_t read = blockFrames;
+	while (read == blockFrames) {
+		const std::size_t held = samples.size();
+		samples.resize(held + static_cast<std::size_t>(blockFrames * info.channels));
+		read = sf_readf_short(file, samples.data() + held, blockFrames);
+		samples.resize(held + static_cast<std::size_t>(std::max<sf_count_t>(read, 0) * info.channels));
+	}
+	sf_close(file);
+	return samples;
 }
 
 std::int16_t patternSample(int frame, int channel) {

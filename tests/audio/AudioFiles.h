@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class OpenAL_Sound;
 
@@ -10,6 +11,10 @@ class OpenAL_Sound;
 /// `format` is a libsndfile major|minor format such as SF_FORMAT_WAV | SF_FORMAT_PCM_16.
 void writeSoundFile(const std::string& path, int format, int channels, int frames, int sampleRate,
                     const std::function<std::int16_t(int frame, int channel)>& sampleAt);
+
+/// Every sample of a file, decoded by libsndfile alone (frames in large blocks up to the real
+/// end), to compare the engine's decoding with.
+std::vector<std::int16_t> decodeWhole(const std::string& path);
 
 /// A recognisable 16-bit value for each (frame, channel), so decoded data can be compared.
 std::int16_t patternSample(int frame, int channel);

@@ -1,3 +1,4 @@
+#include "audio/AudioDecoder.h"
 #include "audio/OpenAL_Buffer.h"
 #include "audio/OpenAL_SoundSimple.h"
 #include "audio/OpenAL_Source.h"
@@ -44,15 +45,14 @@ TEST(OpenAL_Buffer, DecodesWholeFilesTo16BitSamples) {
 		int frames;
 		int rate;
 		ALenum alFormat;
-		bool exactSamples;
 	};
 	const Case cases[] = {
-	    {"mono.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1000, 22050, AL_FORMAT_MONO16, true},
-	    {"stereo.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100, AL_FORMAT_STEREO16, true},
+	    {"mono.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1000, 22050, AL_FORMAT_MONO16},
+	    {"stereo.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100, AL_FORMAT_STEREO16},
 	    // More than two channels: every interleaved sample, uploaded as if it were mono.
-	    {"three.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3, 300, 44100, AL_FORMAT_MONO16, true},
-	    {"eight-bit.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 500, 8000, AL_FORMAT_MONO16, false},
-	    {"stereo.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 4410, 44100, AL_FORMAT_STEREO16, false},
+	    {"three.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3, 300, 44100, AL_FORMAT_MONO16},
+	    {"eight-bit.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 500, 8000, AL_FORMAT_MONO16},
+	    {"stereo.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 4410, 44100, AL_FORMAT_STEREO16},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.file);
@@ -65,16 +65,10 @@ TEST(OpenAL_Buffer, DecodesWholeFilesTo16BitSamples) {
 		EXPECT_EQ(buffer.sampleCount, expectedCount);
 		EXPECT_EQ(buffer.sampleRate, c.rate);
 		EXPECT_EQ(buffer.format, c.alFormat);
-		ASSERT_EQ(buffer.samples.size(), static_cast<std::size_t>(expectedCount));
 		EXPECT_EQ(bufferInt(buffer, AL_SIZE), expectedCount * 2);
 		EXPECT_EQ(bufferInt(buffer, AL_BITS), 16);
 		EXPECT_EQ(bufferInt(buffer, AL_CHANNELS), c.alFormat == AL_FORMAT_STEREO16 ? 2 : 1);
 		EXPECT_EQ(bufferInt(buffer, AL_FREQUENCY), c.rate);
-		if (c.exactSamples) {
-			for (int i = 0; i < expectedCount; ++i) {
-				ASSERT_EQ(buffer.samples[i], patternSample(i / c.channels, i % c.channels)) << "sample " << i;
-			}
-		}
 	}
 }
 
@@ -92,7 +86,6 @@ TEST(OpenAL_Buffer, AFileThatCannotBeDecodedWarnsAndGivesAnEmptyBuffer) {
 		EXPECT_TRUE(log.containsPrefix(Log::Level::Warning, std::string("Audio file \"") + path + "\""));
 		EXPECT_EQ(buffer.sampleCount, 0);
 		EXPECT_EQ(buffer.sampleRate, 0);
-		EXPECT_TRUE(buffer.samples.empty());
 		EXPECT_NE(buffer.bufferId, 0u);
 		EXPECT_EQ(bufferInt(buffer, AL_SIZE), 0);
 	}
@@ -141,12 +134,15 @@ TEST(OpenAL_Buffer, AFileHoldingLessThanItsHeaderClaimsDecodesToItsRealEnd) {
 		EXPECT_EQ(buffer.sampleCount % c.channels, 0);
 		EXPECT_GE(buffer.sampleCount / c.channels, c.leastFrames);
 		EXPECT_LE(buffer.sampleCount / c.channels, c.mostFrames);
-		ASSERT_EQ(buffer.samples.size(), static_cast<std::size_t>(buffer.sampleCount));
 		EXPECT_EQ(bufferInt(buffer, AL_SIZE), buffer.sampleCount * 2);
 		if (c.lossless) {
-			// What was decoded is the start of what was written, not silence.
+			// What the decoder gives, and the buffer took all of, is the start of what was
+			// written, not silence.
+			std::vector<std::int16_t> decoded(static_cast<std::size_t>(buffer.sampleCount) + 1);
+			AudioDecoder file(c.file);
+			ASSERT_EQ(file.read(decoded.data(), static_cast<int>(decoded.size())), buffer.sampleCount);
 			for (int i = 0; i < buffer.sampleCount; ++i) {
-				ASSERT_EQ(buffer.samples[i], patternSample(i / c.channels, i % c.channels)) << "sample " << i;
+				ASSERT_EQ(decoded[i], patternSample(i / c.channels, i % c.channels)) << "sample " << i;
 			}
 		}
 	}

@@ -6,11 +6,13 @@
 
 #include "AudioFiles.h"
 #include "support/HeardCapture.h"
+#include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -104,4 +106,52 @@ TEST_F(HeardOutput, AStreamThatRanDryPlaysAgainAtTheNextUpdate) {
 	EXPECT_GT(capture.loudest(started, started + 3 * tenth), 0.1f) << "heard while its queue lasted";
 	EXPECT_EQ(capture.loudest(started + 5 * tenth, resumed - tenth / 2), 0.0f) << "silent once it ran dry";
 	EXPECT_GT(capture.loudest(resumed + tenth, ended), 0.1f) << "heard again after the next update";
+}
+
+// A stream reads its file as it plays. Deleted meanwhile, the file it holds open plays on; emptied
+// (or made undecodable) meanwhile, the stream says so once and falls silent once what it had
+// queued has played.
+TEST_F(HeardOutput, AStreamWhoseFileGoesAwayWhileItPlays) {
+	constexpr long tenth = HeardCapture::rate / 10;
+	struct Case {
+		const char* what;
+		std::function<void(const std::filesystem::path&)> change;
+		bool heardAfter;
+	};
+	const Case cases[] = {
+	    {"deleted", [](const std::filesystem::path& file) { std::filesystem::remove(file); }, true},
+	    {"emptied", [](const std::filesystem::path& file) { std::filesystem::resize_file(file, 0); }, false},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		std::filesystem::copy_file("tone.wav", "music.wav", std::filesystem::copy_options::overwrite_existing);
+		LogCapture log;
+		long started = 0;
+		long changed = 0;
+		long ended = 0;
+		{
+			// The tone lasts a second; it loops.
+			OpenAL_SoundStream stream("music.wav", false, 4410, 4, "music");
+			stream.play(true);
+			started = capture.framesSoFar();
+			updateFor(stream, 0.3);
+			changed = capture.framesSoFar();
+			c.change("music.wav");
+			updateFor(stream, 1.5);
+			ended = capture.framesSoFar();
+		}
+		vesk::closeOpenAl();
+		EXPECT_GT(capture.loudest(started, changed), 0.1f) << "heard before";
+		if (c.heardAfter) {
+			EXPECT_GT(capture.loudest(changed + 6 * tenth, ended), 0.1f) << "heard on, looping";
+			EXPECT_TRUE(log.messages.empty());
+		} else {
+			// At most four tenths were queued when the file changed.
+			EXPECT_EQ(capture.loudest(changed + 6 * tenth, ended), 0.0f) << "silent once the queue has played";
+			EXPECT_EQ(log.messages.size(), 1u);
+			EXPECT_TRUE(
+			    log.contains("Audio file \"music.wav\" could not be decoded (no audio data); it plays as silence"));
+		}
+		EXPECT_GT(ended - changed, 10 * tenth) << "the capture ran on meanwhile";
+	}
 }

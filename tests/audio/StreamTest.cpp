@@ -1,6 +1,6 @@
-#include "audio/OpenAL_Buffer.h"
 #include "audio/OpenAL_SoundStream.h"
 #include "audio/OpenAL_Source.h"
+#include "core/LiveCounts.h"
 #include "core/Step.h"
 
 #include "AudioFiles.h"
@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -64,6 +67,59 @@ TEST_F(StreamTest, CutsTheDataIntoWholeChunksAndOneShorterLastChunk) {
 		}
 		EXPECT_EQ(stream.fillBuffer(ring), 0);
 		EXPECT_EQ(stream.fillBuffer(ring), 0);
+	}
+}
+
+// What a stream queues, chunk by chunk through play and update, is the file decoded whole, cut
+// into the same chunks, and from the first chunk again after the last: across loop points, after
+// a tail of any length, and for a file holding less than its header claims. Decoded as it plays,
+// the stream makes no buffer for the whole track.
+TEST_F(StreamTest, QueuesTheChunksOfAWholeDecodeAndStartsThemAgainAtEachLoop) {
+	constexpr int stereoFrames = chunk / 2;
+	writeSoundFile("stereo.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 3 * stereoFrames + 700, 44100, patternSample);
+	writeSoundFile("whole.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 5 * chunk, 44100, patternSample);
+	const std::string flac = dir.read("whole.flac");
+	dir.write("half.flac", flac.substr(0, flac.size() / 2));
+	struct Case {
+		const char* file;
+		const char* what;
+	};
+	const Case cases[] = {
+	    {"two-chunks.wav", "two whole chunks, then an empty one"},
+	    {"stereo.ogg", "three chunks and a tail of 700 frames, decoded lossily"},
+	    {"half.flac", "cut in half, its header still claiming five chunks"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		const std::vector<std::int16_t> whole = decodeWhole(c.file);
+		std::vector<std::vector<std::int16_t>> expected;
+		for (std::size_t start = 0; start <= whole.size(); start += chunk) {
+			const std::size_t end = std::min(whole.size(), start + chunk);
+			expected.emplace_back(whole.begin() + static_cast<std::ptrdiff_t>(start),
+			                      whole.begin() + static_cast<std::ptrdiff_t>(end));
+		}
+
+		const LiveCounts before = vesk::liveCounts();
+		// With one buffer in the ring, each update refills it with exactly one chunk.
+		OpenAL_SoundStream stream(c.file, false, chunk, 1, "music");
+		EXPECT_EQ(vesk::liveCounts().audioBuffers, before.audioBuffers) << "no buffer for the whole track";
+		EXPECT_EQ(stream.source->buffer, nullptr);
+		stream.play(true);
+		const int uploads = 2 * static_cast<int>(expected.size()) + 1;
+		for (int k = 0; k < uploads; ++k) {
+			SCOPED_TRACE("upload " + std::to_string(k));
+			const std::size_t index = static_cast<std::size_t>(k) % expected.size();
+			ASSERT_EQ(stream.chunk, expected[index]);
+			ALint size = -1;
+			alGetBufferi(stream.bufferIds[0], AL_SIZE, &size);
+			EXPECT_EQ(size, static_cast<ALint>(expected[index].size() * 2));
+			EXPECT_EQ(stream.samplePosition, static_cast<int>(index * chunk)) << "chunks played in this pass";
+			// A stopped source counts its queue as played: the next update refills and plays on.
+			alSourceStop(stream.source->sourceId);
+			stream.update(&step);
+		}
+		EXPECT_EQ(stream.chunkCount, expected.size() - 1) << "the whole chunks the file really holds";
+		EXPECT_TRUE(stream.streaming);
 	}
 }
 
@@ -208,7 +264,7 @@ TEST_F(StreamTest, AStreamOfAnUndecodableFileEndsAtOnce) {
 TEST_F(StreamTest, IsDeletedWhilePlayingWithItsWholeChain) {
 	auto* stream = new OpenAL_SoundStream("long.wav", true, chunk, 4, "music");
 	EXPECT_FALSE(stream->autoRelease);
-	EXPECT_EQ(stream->source->buffer->referenceCount, 1);
+	EXPECT_EQ(stream->source->referenceCount, 1);
 	stream->play(true);
 	updateFor(*stream, 0.05);
 	// The ring must come off the source before the buffers go; the sanitizers check the rest.

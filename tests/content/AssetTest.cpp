@@ -220,15 +220,17 @@ TEST_F(AssetTest, SoundsAreSimpleOrStreamedInTheirCategory) {
 		EXPECT_TRUE(log.at(Log::Level::Warning).empty());
 		EXPECT_EQ(audio->sound->category, c.category);
 		EXPECT_EQ(audio->sound->source->positional, c.positional);
-		// The whole file was decoded from "assets/audio/x.ogg".
-		EXPECT_EQ(audio->sound->source->buffer->sampleCount, 22050 * 2);
 		if (c.stream) {
 			auto* stream = dynamic_cast<OpenAL_SoundStream*>(audio->sound);
 			ASSERT_NE(stream, nullptr);
 			EXPECT_EQ(stream->samplesPerBuffer, 4410);
 			EXPECT_EQ(stream->bufferCount, 4);
+			// "assets/audio/x.ogg" is open, to be read as it plays: 10 whole chunks and a tail.
+			EXPECT_EQ(stream->chunkCount, 10u);
 		} else {
 			ASSERT_NE(dynamic_cast<OpenAL_SoundSimple*>(audio->sound), nullptr);
+			// The whole file was decoded from "assets/audio/x.ogg".
+			EXPECT_EQ(audio->sound->source->buffer->sampleCount, 22050 * 2);
 			EXPECT_FALSE(audio->sound->autoRelease);
 		}
 	}

@@ -34,6 +34,23 @@ public:
 	}
 };
 
+/// A scene in a colour of its own in every frame: its updates are counted, and each frame is
+/// cleared to (20 x count, 255 - 20 x count, 0).
+class ChangingScene : public Scene {
+public:
+	explicit ChangingScene(Game* game) : Scene(game) {}
+	void update(Step* step) override {
+		++updates;
+		Scene::update(step);
+	}
+	void render(MatrixStack*, RenderOptions*) override {
+		glClearColor(red(updates) / 255.0f, (255 - red(updates)) / 255.0f, 0.0f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT);
+	}
+	static int red(int frame) { return 20 * frame % 256; }
+	int updates = 0;
+};
+
 /// Starts straight in its scene, without the engine's splashes.
 class NoSplashGame : public Game {
 public:
@@ -59,9 +76,14 @@ protected:
 		game->init();
 	}
 	void TearDown() override { game.reset(); }
+	/// One frame, a period of clock time on: sixtieths summed may fall a hair short of the
+	/// period, and a pass that finds less makes no frame.
 	void frame() {
-		clock.now += 1.0 / 60.0;
-		game->performGameLoop();
+		const auto before = vesk::step.cycles;
+		while (vesk::step.cycles == before) {
+			clock.now += 1.0 / 60.0;
+			game->performGameLoop();
+		}
 	}
 	void key(int action) { vesk::keyCallback(vesk::window, GLFW_KEY_F12, 0, action, 0); }
 	std::vector<std::filesystem::path> shots() const {
@@ -143,4 +165,33 @@ TEST_F(Screenshot, FileIsTheWindowAsAnUprightBgraTga) {
 	EXPECT_EQ(byte(last + 1), 0);
 	EXPECT_EQ(byte(last + 2), 0);
 	EXPECT_EQ(byte(last - 4 * static_cast<std::size_t>(width)), 0) << "the row below the top is orange";
+}
+
+// The back buffer is read before the swap, when it holds the frame just drawn; after the swap
+// its contents are undefined on most drivers (this one keeps the previous frame there).
+TEST_F(Screenshot, IsOfTheFrameInWhichF12WasPressed) {
+	auto* changing = new ChangingScene(game.get());
+	game->scenes["changing"] = changing;
+	game->switchScene("changing", true);
+	frame();
+	ASSERT_EQ(game->currentScene, changing);
+	for (int i = 0; i < 3; ++i) {
+		frame();
+	}
+	key(GLFW_PRESS);
+	frame();
+	const int pressedIn = changing->updates;
+	key(GLFW_RELEASE);
+	frame();
+	frame();
+
+	const auto files = shots();
+	ASSERT_EQ(files.size(), 1u);
+	const std::string file = dir.read("data/screenshots/" + files[0].filename().string());
+	ASSERT_GT(file.size(), 22u);
+	const auto byte = [&file](std::size_t i) { return static_cast<int>(static_cast<unsigned char>(file[i])); };
+	// The first pixel, B, G, R, A.
+	EXPECT_EQ(byte(20), ChangingScene::red(pressedIn)) << "red of the frame of the press";
+	EXPECT_EQ(byte(19), 255 - ChangingScene::red(pressedIn));
+	EXPECT_EQ(byte(18), 0);
 }
