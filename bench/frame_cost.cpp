@@ -11,10 +11,10 @@
 //
 // With "title", "play" or "ending" as its argument it measures that screen alone, once: a
 // run to profile (perf record, valgrind --tool=callgrind).
-#include "MinimalProgram.h"
 #include "MY_Game.h"
 #include "MY_ResourceManager.h"
 #include "MY_Scene_Main.h"
+#include "MinimalProgram.h"
 #include "core/Clock.h"
 #include "core/Engine.h"
 #include "core/Log.h"

@@ -4,7 +4,6 @@
 //
 // Start it from a folder that has the engine's "assets" beside it (build/dist does).
 #include "ShowcaseGame.h"
-
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "platform/Platform.h"

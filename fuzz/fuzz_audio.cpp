@@ -1,7 +1,6 @@
 // An audio file as a sound buffer decodes it whole (any format libsndfile reads); as a stream
 // reads it, in chunks that need not hold whole frames, twice over, as a looping stream does.
 #include "FuzzSupport.h"
-
 #include "audio/AudioDecoder.h"
 #include "audio/OpenAL_Buffer.h"
 #include "core/Log.h"

@@ -1,6 +1,5 @@
 // The configuration file as a player may leave it ("data/config.json").
 #include "FuzzSupport.h"
-
 #include "core/Configuration.h"
 #include "core/Log.h"
 

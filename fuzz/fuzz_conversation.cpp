@@ -1,7 +1,6 @@
 // A conversation as authored in JSON: dialogue steps with their texts, triggers and
 // conditions, and the options that end it.
 #include "FuzzSupport.h"
-
 #include "content/Condition.h"
 #include "content/Conversation.h"
 #include "content/Dialogue.h"

@@ -1,6 +1,5 @@
 // An event as authored in JSON (the "type" and typed "args" of conditions and triggers).
 #include "FuzzSupport.h"
-
 #include "core/Event.h"
 #include "core/Log.h"
 

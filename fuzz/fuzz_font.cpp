@@ -1,7 +1,6 @@
 // A font file: opened, sized in each unit, and its glyphs for a line of text rendered into
 // glyph textures and quads.
 #include "FuzzSupport.h"
-
 #include "core/Log.h"
 #include "ui/Font.h"
 #include "ui/Glyph.h"

@@ -1,7 +1,6 @@
 // An image file as a texture and as a nine-sliced texture: decoded, scanned for its slice
 // marks, cut into patches and uploaded.
 #include "FuzzSupport.h"
-
 #include "core/Log.h"
 #include "render/Texture.h"
 #include "render/Texture_NineSliced.h"

@@ -1,6 +1,5 @@
 // A Wavefront OBJ mesh file, read into meshes and sent to the GPU.
 #include "FuzzSupport.h"
-
 #include "render/ObjLoader.h"
 #include "render/TriMesh.h"
 

@@ -1,7 +1,6 @@
 // A ".def" texture sampler file: the region of an image ("u", "v", "w", "h") and the image
 // file it names ("t").
 #include "FuzzSupport.h"
-
 #include "core/Log.h"
 #include "render/Texture.h"
 #include "render/TextureSampler.h"

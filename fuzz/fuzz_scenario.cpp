@@ -1,9 +1,8 @@
 // A scenario file: the list of assets by type and id, with each type's own members, and the
 // asset files those members name.
 #include "FuzzSupport.h"
-
-#include "core/JsonMembers.h"
 #include "content/Scenario.h"
+#include "core/JsonMembers.h"
 #include "core/Log.h"
 #include "render/ObjLoader.h"
 #include "render/TriMesh.h"

@@ -1,8 +1,8 @@
 #include "content/Conversation.h"
 
 #include "content/Dialogue.h"
-#include "core/JsonMembers.h"
 #include "content/Option.h"
+#include "core/JsonMembers.h"
 
 Conversation::Conversation(const Json::Value& json, Scenario* scenario)
     : scenario(scenario), id(vesk::stringMember(json, "id", "NO_ID")) {

@@ -1,8 +1,8 @@
 #include "content/Dialogue.h"
 
 #include "content/Condition.h"
-#include "core/JsonMembers.h"
 #include "core/Event.h"
+#include "core/JsonMembers.h"
 
 Dialogue::Dialogue(const Json::Value& json, Scenario* scenario)
     : speaker(vesk::stringMember(json, "speaker", "NO_SPEAKER_DEFINED")), scenario(scenario) {

@@ -18,12 +18,13 @@
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
-#include <malloc.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <set>
+
+#include <malloc.h>
 
 namespace {
 std::string splashKey(unsigned int number) {

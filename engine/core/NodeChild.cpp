@@ -10,8 +10,9 @@
 #include <typeinfo>
 #if defined(__GNUG__)
 #include <cstdlib>
-#include <cxxabi.h>
 #include <memory>
+
+#include <cxxabi.h>
 #endif
 
 namespace {

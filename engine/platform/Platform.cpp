@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
+
 #include <unistd.h>
 
 // Asks hybrid-graphics drivers to run the program on the discrete GPU.

@@ -1,6 +1,5 @@
-#include "audio/AudioDecoder.h"
-
 #include "AudioFiles.h"
+#include "audio/AudioDecoder.h"
 #include "support/FlacHeader.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"

@@ -1,10 +1,9 @@
+#include "AudioFiles.h"
 #include "audio/AudioDecoder.h"
 #include "audio/OpenAL_Buffer.h"
 #include "audio/OpenAL_SoundSimple.h"
 #include "audio/OpenAL_Source.h"
 #include "core/Step.h"
-
-#include "AudioFiles.h"
 #include "support/FlacHeader.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"

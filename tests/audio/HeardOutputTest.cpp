@@ -1,10 +1,9 @@
+#include "AudioFiles.h"
 #include "audio/OpenALDevice.h"
 #include "audio/OpenAL_SoundSimple.h"
 #include "audio/OpenAL_SoundStream.h"
 #include "audio/OpenAL_Source.h"
 #include "core/Engine.h"
-
-#include "AudioFiles.h"
 #include "support/HeardCapture.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"

@@ -1,11 +1,10 @@
+#include "AudioFiles.h"
 #include "audio/OpenAL_SoundSimple.h"
 #include "audio/OpenAL_Source.h"
 #include "core/Engine.h"
 #include "core/Entity.h"
 #include "core/Step.h"
 #include "core/Transform.h"
-
-#include "AudioFiles.h"
 #include "support/TempWorkDir.h"
 
 #include <gtest/gtest.h>

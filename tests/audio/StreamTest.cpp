@@ -1,9 +1,8 @@
+#include "AudioFiles.h"
 #include "audio/OpenAL_SoundStream.h"
 #include "audio/OpenAL_Source.h"
 #include "core/LiveCounts.h"
 #include "core/Step.h"
-
-#include "AudioFiles.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
 
@@ -13,8 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <vector>
 #include <thread>
+#include <vector>
 
 namespace {
 constexpr int chunk = 4410; // 0.1 s of mono at 44.1 kHz

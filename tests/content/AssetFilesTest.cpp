@@ -3,7 +3,6 @@
 // expected channels and no sample at full scale (which would be heard as clipping).
 
 #include <gtest/gtest.h>
-
 #include <sndfile.h>
 #include <stb/stb_image.h>
 

@@ -1,10 +1,9 @@
-#include "content/Asset.h"
-
 #include "ContentTest.h"
 #include "audio/OpenAL_Buffer.h"
-#include "audio/OpenAL_Source.h"
 #include "audio/OpenAL_SoundSimple.h"
 #include "audio/OpenAL_SoundStream.h"
+#include "audio/OpenAL_Source.h"
+#include "content/Asset.h"
 #include "content/AssetAudio.h"
 #include "content/AssetConversation.h"
 #include "content/AssetFont.h"
@@ -15,17 +14,15 @@
 #include "render/TextureSampler.h"
 #include "render/Texture_NineSliced.h"
 #include "render/TriMesh.h"
-#include "ui/Font.h"
-
 #include "support/LogCapture.h"
 #include "support/ParseJson.h"
+#include "ui/Font.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
-#include <sndfile.h>
-
 #include <json/json.h>
+#include <sndfile.h>
 
 #include <cmath>
 #include <filesystem>

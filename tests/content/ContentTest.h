@@ -4,7 +4,6 @@
 #include "content/ResourceManager.h"
 #include "content/Scenario.h"
 #include "core/Engine.h"
-
 #include "support/EngineBasics.h"
 #include "support/GlContext.h"
 #include "support/TempWorkDir.h"

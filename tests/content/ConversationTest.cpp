@@ -1,17 +1,14 @@
-#include "content/Conversation.h"
-
 #include "ContentTest.h"
 #include "content/AssetConversation.h"
 #include "content/Condition.h"
+#include "content/Conversation.h"
 #include "content/Dialogue.h"
 #include "content/Option.h"
 #include "core/Event.h"
-
 #include "support/LogCapture.h"
 #include "support/ParseJson.h"
 
 #include <gtest/gtest.h>
-
 #include <json/json.h>
 
 #include <map>

@@ -1,23 +1,20 @@
-#include "content/Scenario.h"
-
 #include "ContentTest.h"
 #include "audio/OpenAL_SoundSimple.h"
 #include "content/AssetAudio.h"
 #include "content/AssetFont.h"
 #include "content/AssetMesh.h"
 #include "content/AssetTexture.h"
+#include "content/Scenario.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "render/Texture.h"
 #include "render/TriMesh.h"
-#include "ui/Font.h"
-
 #include "support/LogCapture.h"
+#include "ui/Font.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
-
 #include <json/json.h>
 
 #include <vector>

@@ -1,16 +1,15 @@
 #include "core/Configuration.h"
 #include "core/Files.h"
-
 #include "support/LogCapture.h"
 #include "support/ParseJson.h"
 #include "support/TempWorkDir.h"
 
-#include <json/json.h>
-
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <ctime>
 #include <filesystem>
+
 #include <sys/stat.h>
 
 namespace {

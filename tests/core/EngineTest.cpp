@@ -1,7 +1,6 @@
 #include "core/Engine.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
-
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"

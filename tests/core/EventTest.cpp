@@ -1,7 +1,6 @@
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "core/Step.h"
-
 #include "support/LogCapture.h"
 #include "support/ParseJson.h"
 

@@ -9,7 +9,6 @@
 #include "core/Transform.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
-
 #include "support/GlContext.h"
 #include "support/Journal.h"
 #include "support/LogCapture.h"

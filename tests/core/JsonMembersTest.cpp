@@ -1,5 +1,4 @@
 #include "core/JsonMembers.h"
-
 #include "support/ParseJson.h"
 
 #include <gtest/gtest.h>

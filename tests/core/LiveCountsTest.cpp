@@ -1,16 +1,14 @@
-#include "core/LiveCounts.h"
-
 #include "audio/OpenALDevice.h"
 #include "audio/OpenAL_SoundSimple.h"
 #include "core/Engine.h"
+#include "core/LiveCounts.h"
 #include "render/QuadMesh.h"
 #include "render/Shader.h"
 #include "render/StandardFrameBuffer.h"
 #include "render/Texture.h"
-#include "ui/Font.h"
-
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
+#include "ui/Font.h"
 
 #include <gtest/gtest.h>
 

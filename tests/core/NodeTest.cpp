@@ -1,7 +1,6 @@
 #include "core/NodeChild.h"
 #include "core/NodeResource.h"
 #include "core/Transform.h"
-
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

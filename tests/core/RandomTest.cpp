@@ -1,5 +1,4 @@
 #include "core/Random.h"
-
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

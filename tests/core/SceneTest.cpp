@@ -5,7 +5,6 @@
 #include "core/Scene.h"
 #include "core/Transform.h"
 #include "render/Light.h"
-
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 

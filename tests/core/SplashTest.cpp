@@ -17,11 +17,10 @@
 #include "render/MeshEntity.h"
 #include "render/MeshInterface.h"
 #include "render/OrthographicCamera.h"
+#include "render/RenderTarget.h"
 #include "render/Shader.h"
 #include "render/ShaderComponents.h"
 #include "render/Texture.h"
-
-#include "render/RenderTarget.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedClock.h"

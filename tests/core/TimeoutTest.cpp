@@ -1,6 +1,5 @@
-#include "core/Timeout.h"
-
 #include "core/Step.h"
+#include "core/Timeout.h"
 #include "core/Transform.h"
 
 #include <gtest/gtest.h>

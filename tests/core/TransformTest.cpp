@@ -4,12 +4,11 @@
 #include "core/NodeResource.h"
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
-
 #include "support/Journal.h"
 #include "support/LogCapture.h"
 
-#include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>

@@ -7,7 +7,6 @@
 #include "MY_Scene_Main.h"
 #include "core/Engine.h"
 #include "render/Shader.h"
-
 #include "support/ChildProcess.h"
 #include "support/FlacHeader.h"
 #include "support/JpegStreams.h"
@@ -31,9 +30,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
+
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

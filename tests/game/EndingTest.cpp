@@ -1,6 +1,5 @@
 // The endings: which picture a score earns, and the guards around leaving the ending.
 #include "PoseGame.h"
-
 #include "content/AssetTexture.h"
 #include "render/MeshInterface.h"
 #include "render/Plane.h"

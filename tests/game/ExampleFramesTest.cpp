@@ -5,11 +5,9 @@
 // SHOWCASE_WRITE_PICTURE=1.
 #include "Pictures.h"
 #include "ShowcaseGame.h"
-
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
 #include "render/Shader.h"
-
 #include "support/LogCapture.h"
 #include "support/ScriptedGame.h"
 #include "support/TempWorkDir.h"

@@ -2,7 +2,6 @@
 // and every screen reaches the window as the largest centred square, the rest of the window
 // one dark colour.
 #include "PoseGame.h"
-
 #include "content/AssetTexture.h"
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"

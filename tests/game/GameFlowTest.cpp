@@ -1,7 +1,6 @@
 // The way through the game's scenes: menu, play, ending and back, with the guards that keep
 // one click from skipping a screen, Escape and resuming, and the square window.
 #include "PoseGame.h"
-
 #include "core/Transform.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 // What a player hears of the real game: the device's mixed output, captured through OpenAL
 // Soft's wave driver while the game runs in real time.
 #include "PoseGame.h"
-
 #include "support/HeardCapture.h"
 
 #include <chrono>

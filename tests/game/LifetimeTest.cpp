@@ -1,7 +1,6 @@
 // What the game's scenes hold on the GPU across the full-screen toggle, which replaces the GL
 // context: nothing may keep a name from the context that is gone.
 #include "PoseGame.h"
-
 #include "core/LiveCounts.h"
 #include "render/Shader.h"
 

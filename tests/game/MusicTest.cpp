@@ -2,7 +2,6 @@
 // the player poses and settles when the pose (or the game) ends, and the whole mix, effects
 // included, stays below full scale.
 #include "PoseGame.h"
-
 #include "audio/OpenAL_Sound.h"
 #include "content/AssetAudio.h"
 

@@ -1,7 +1,6 @@
 // A photographer's own timing: flash attempts only near the middle, the ready pose before
 // the flash and the plain picture after it, the pace that varies without losing a step.
 #include "PoseGame.h"
-
 #include "content/AssetTexture.h"
 #include "core/Timeout.h"
 #include "render/MeshInterface.h"

@@ -7,7 +7,6 @@
 #include "Peep.h"
 #include "render/LowResolutionFrame.h"
 #include "render/StandardFrameBuffer.h"
-
 #include "support/LogCapture.h"
 #include "support/ScriptedGame.h"
 #include "support/TempWorkDir.h"

@@ -1,7 +1,6 @@
 // The real game executable, started in a scratch folder or where it has no assets: what it
 // says, what it shows and how it ends.
 #include "Pictures.h"
-
 #include "support/ChildProcess.h"
 #include "support/TempWorkDir.h"
 #include "support/VirtualDisplay.h"

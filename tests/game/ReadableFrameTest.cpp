@@ -2,7 +2,6 @@
 // every score up to 999 against what stands behind it (at one size, whatever the window did
 // between games), and the "+10" of a caught flash over the snapshot.
 #include "PoseGame.h"
-
 #include "content/AssetTexture.h"
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"

@@ -5,7 +5,6 @@
 // intended change, run this test with POSE_WRITE_REFERENCES=1.
 #include "Pictures.h"
 #include "PoseGame.h"
-
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
 

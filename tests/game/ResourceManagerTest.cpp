@@ -1,5 +1,4 @@
 #include "MY_ResourceManager.h"
-
 #include "audio/OpenALDevice.h"
 #include "content/Asset.h"
 #include "content/AssetAudio.h"
@@ -10,7 +9,6 @@
 #include "core/Game.h"
 #include "core/Scene.h"
 #include "render/Texture.h"
-
 #include "support/ChildProcess.h"
 #include "support/EngineBasics.h"
 #include "support/GlContext.h"

@@ -2,7 +2,6 @@
 // flash, until it has caught as many flashes as it wants; then it lets every flash go. How
 // many it catches decides the ending, and catching 31 proves the best one can be earned.
 #include "PoseGame.h"
-
 #include "core/Timeout.h"
 
 #include <algorithm>

@@ -1,11 +1,9 @@
 #include "input/Joystick.h"
 #include "input/JoystickVirtual.h"
 #include "input/Keyboard.h"
-
 #include "support/GlContext.h"
 
 #include <GLFW/glfw3.h>
-
 #include <gtest/gtest.h>
 
 #include <utility>

@@ -3,7 +3,6 @@
 #include "core/Engine.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
-
 #include "support/GlContext.h"
 
 #include <GLFW/glfw3.h>

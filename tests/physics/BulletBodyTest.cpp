@@ -1,11 +1,9 @@
-#include "physics/BulletWorld.h"
-#include "physics/NodeBulletBody.h"
-
 #include "core/Step.h"
 #include "core/Transform.h"
-#include "render/TriMesh.h"
-
+#include "physics/BulletWorld.h"
+#include "physics/NodeBulletBody.h"
 #include "render/RenderTarget.h"
+#include "render/TriMesh.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 

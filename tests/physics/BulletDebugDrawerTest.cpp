@@ -1,13 +1,10 @@
-#include "physics/BulletDebugDrawer.h"
-
-#include "physics/BulletWorld.h"
-#include "physics/NodeBulletBody.h"
-
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
-#include "render/TriMesh.h"
-
+#include "physics/BulletDebugDrawer.h"
+#include "physics/BulletWorld.h"
+#include "physics/NodeBulletBody.h"
 #include "render/RenderTarget.h"
+#include "render/TriMesh.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 

@@ -11,14 +11,13 @@
 #include "render/MousePerspectiveCamera.h"
 #include "render/OrthographicCamera.h"
 #include "render/PerspectiveCamera.h"
-
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
-#include <gtest/gtest.h>
 #include <glm/gtc/type_ptr.hpp>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <vector>

@@ -1,3 +1,6 @@
+#include "RenderTarget.h"
+#include "core/Engine.h"
+#include "core/Transform.h"
 #include "render/ComponentShaderBase.h"
 #include "render/ComponentShaderText.h"
 #include "render/Light.h"
@@ -5,18 +8,12 @@
 #include "render/MeshFactory.h"
 #include "render/QuadMesh.h"
 #include "render/ShaderComponents.h"
-
-#include "core/Engine.h"
-#include "core/Transform.h"
-
-#include "RenderTarget.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-
 #include <gtest/gtest.h>
 
 namespace {

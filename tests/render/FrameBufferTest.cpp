@@ -1,6 +1,5 @@
 #include "render/FrameBufferInterface.h"
 #include "render/StandardFrameBuffer.h"
-
 #include "support/GlContext.h"
 
 #include <GL/glew.h>

@@ -1,5 +1,6 @@
 // The frame loop's side of rendering: the per-frame shader pass before each drawn scene, lit
 // shaders across frames, and the transform indicator across a game's unload and load.
+#include "RenderTarget.h"
 #include "core/Clock.h"
 #include "core/Engine.h"
 #include "core/Game.h"
@@ -13,11 +14,9 @@
 #include "render/PerspectiveCamera.h"
 #include "render/QuadMesh.h"
 #include "render/TransformIndicator.h"
-
-#include "RenderTarget.h"
 #include "support/GlContext.h"
-#include "support/ScriptedClock.h"
 #include "support/LogCapture.h"
+#include "support/ScriptedClock.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>

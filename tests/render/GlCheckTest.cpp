@@ -3,7 +3,6 @@
 #include "render/GlCheck.h"
 #include "render/RenderSurface.h"
 #include "render/Shader.h"
-
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 

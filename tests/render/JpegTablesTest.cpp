@@ -1,11 +1,9 @@
 #include "render/JpegTables.h"
-
 #include "support/JpegStreams.h"
 #include "support/TempWorkDir.h"
 
-#include <stb/stb_image.h>
-
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <filesystem>
 #include <string>

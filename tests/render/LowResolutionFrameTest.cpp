@@ -3,7 +3,6 @@
 #include "core/RenderOptions.h"
 #include "render/LowResolutionFrame.h"
 #include "render/Shader.h"
-
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 

@@ -1,12 +1,10 @@
-#include "render/MeshEntity.h"
-
+#include "RenderTarget.h"
 #include "core/Transform.h"
+#include "render/MeshEntity.h"
 #include "render/MeshFactory.h"
 #include "render/Plane.h"
 #include "render/QuadMesh.h"
 #include "render/TriMesh.h"
-
-#include "RenderTarget.h"
 #include "support/GlContext.h"
 
 #include <gtest/gtest.h>

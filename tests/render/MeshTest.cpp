@@ -1,9 +1,8 @@
+#include "RenderTarget.h"
 #include "render/MeshFactory.h"
 #include "render/MeshInterface.h"
 #include "render/QuadMesh.h"
 #include "render/TriMesh.h"
-
-#include "RenderTarget.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"

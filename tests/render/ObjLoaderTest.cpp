@@ -1,8 +1,6 @@
-#include "render/ObjLoader.h"
-
-#include "render/TriMesh.h"
-
 #include "RenderTarget.h"
+#include "render/ObjLoader.h"
+#include "render/TriMesh.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"

@@ -2,7 +2,6 @@
 #include "render/RenderSurface.h"
 #include "render/Shader.h"
 #include "render/StandardFrameBuffer.h"
-
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 

@@ -7,9 +7,8 @@
 #include "render/Texture.h"
 
 #include <GL/glew.h>
-#include <stb/stb_image_write.h>
-
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <array>
 #include <cstdlib>

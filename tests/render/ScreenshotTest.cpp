@@ -3,7 +3,6 @@
 #include "core/Game.h"
 #include "core/RenderOptions.h"
 #include "core/Scene.h"
-
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedClock.h"

@@ -1,10 +1,8 @@
-#include "render/Shader.h"
-
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
 #include "render/ComponentShaderBase.h"
+#include "render/Shader.h"
 #include "render/ShaderComponents.h"
-
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"

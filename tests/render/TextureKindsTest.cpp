@@ -4,14 +4,12 @@
 #include "render/ProgrammaticTexture.h"
 #include "render/TextureSampler.h"
 #include "render/Texture_NineSliced.h"
-
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
 
-#include <stb/stb_image_write.h>
-
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <cstdlib>
 #include <cstring>

@@ -1,19 +1,19 @@
-#include "render/Texture.h"
-
 #include "RenderTarget.h"
+#include "render/Texture.h"
 #include "support/GlContext.h"
 #include "support/JpegStreams.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include "render/TgaWriter.h"
-
 #include "support/TempWorkDir.h"
 
 #include <gtest/gtest.h>

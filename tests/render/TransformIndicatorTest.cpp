@@ -1,11 +1,9 @@
-#include "render/TransformIndicator.h"
-
+#include "RenderTarget.h"
 #include "core/Engine.h"
 #include "core/SharedResources.h"
 #include "core/Transform.h"
 #include "render/MeshInterface.h"
-
-#include "RenderTarget.h"
+#include "render/TransformIndicator.h"
 #include "support/GlContext.h"
 
 #include <gtest/gtest.h>

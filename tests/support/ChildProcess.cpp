@@ -2,13 +2,14 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 extern char** environ;
 

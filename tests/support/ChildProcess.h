@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
+
+#include <sys/types.h>
 
 /// Runs a program in a given working folder and collects its standard error, for tests that
 /// check what the real executable says and how it ends.

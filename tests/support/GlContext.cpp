@@ -2,7 +2,6 @@
 
 #include "core/Engine.h"
 #include "render/GlCheck.h"
-
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
 

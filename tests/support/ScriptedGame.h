@@ -12,7 +12,6 @@
 #include "core/Step.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
-
 #include "support/ScriptedClock.h"
 
 #include <GLFW/glfw3.h>

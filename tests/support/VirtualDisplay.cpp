@@ -1,9 +1,10 @@
 #include "support/VirtualDisplay.h"
 
 #include <csignal>
+#include <string>
+
 #include <fcntl.h>
 #include <poll.h>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 

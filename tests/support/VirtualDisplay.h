@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+
 #include <sys/types.h>
 
 /// An X server of its own for one test, for programs that must keep the keyboard focus: on

@@ -1,14 +1,12 @@
-#include "ui/Font.h"
-
 #include "core/Engine.h"
-#include "ui/Glyph.h"
-#include "ui/GlyphMesh.h"
-#include "ui/GlyphTexture.h"
-
 #include "support/EngineBasics.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
+#include "ui/Font.h"
+#include "ui/Glyph.h"
+#include "ui/GlyphMesh.h"
+#include "ui/GlyphTexture.h"
 
 #include <GLFW/glfw3.h>
 #include <ft2build.h>

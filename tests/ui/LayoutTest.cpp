@@ -1,7 +1,6 @@
+#include "UiTestSupport.h"
 #include "ui/HorizontalLinearLayout.h"
 #include "ui/VerticalLinearLayout.h"
-
-#include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

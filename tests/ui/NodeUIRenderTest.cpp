@@ -1,12 +1,10 @@
-#include "ui/UILayer.h"
-
+#include "UiTestSupport.h"
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
 #include "render/FBOTexture.h"
 #include "render/Plane.h"
 #include "render/StandardFrameBuffer.h"
-
-#include "UiTestSupport.h"
+#include "ui/UILayer.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,9 @@
-#include "ui/NodeUI.h"
-
+#include "UiTestSupport.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "render/Plane.h"
-
-#include "UiTestSupport.h"
 #include "support/LogCapture.h"
+#include "ui/NodeUI.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
-#include "ui/Slider.h"
-
+#include "UiTestSupport.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "core/MatrixStack.h"
@@ -8,11 +7,10 @@
 #include "render/MeshInterface.h"
 #include "render/Plane.h"
 #include "render/StandardFrameBuffer.h"
+#include "ui/Slider.h"
 #include "ui/SliderControlled.h"
 #include "ui/UILayer.h"
 #include "ui/VerticalLinearLayout.h"
-
-#include "UiTestSupport.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>

@@ -1,5 +1,4 @@
-#include "ui/TextLabel.h"
-
+#include "UiTestSupport.h"
 #include "core/Engine.h"
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
@@ -10,14 +9,12 @@
 #include "ui/Font.h"
 #include "ui/Glyph.h"
 #include "ui/GlyphMesh.h"
+#include "ui/TextLabel.h"
 #include "ui/TextLabelControlled.h"
 #include "ui/UIGlyph.h"
 #include "ui/UILayer.h"
 
-#include "UiTestSupport.h"
-
 #include <GL/glew.h>
-
 #include <gtest/gtest.h>
 
 #include <array>

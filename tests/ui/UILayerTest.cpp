@@ -1,13 +1,11 @@
-#include "ui/UILayer.h"
-
+#include "UiTestSupport.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "input/Mouse.h"
 #include "physics/BulletDebugDrawer.h"
 #include "render/OrthographicCamera.h"
 #include "ui/HorizontalLinearLayout.h"
-
-#include "UiTestSupport.h"
+#include "ui/UILayer.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>

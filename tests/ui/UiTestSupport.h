@@ -3,9 +3,8 @@
 #include "core/Step.h"
 #include "core/Transform.h"
 #include "physics/BulletWorld.h"
-#include "ui/NodeUI.h"
-
 #include "support/GlContext.h"
+#include "ui/NodeUI.h"
 
 #include <glm/vec3.hpp>
 
