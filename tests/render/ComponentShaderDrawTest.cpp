@@ -85,6 +85,15 @@ ComponentShaderBase* backgroundShader(ShaderComponentTint** tint, ShaderComponen
 	});
 }
 
+/// A background shader that draws one solid colour: a tint of -1 takes that channel out of the
+/// white it draws otherwise.
+ComponentShaderBase* tintedBackground(float red, float green, float blue) {
+	ShaderComponentTint* tint = nullptr;
+	ComponentShaderBase* shader = backgroundShader(&tint, nullptr);
+	tint->setTint(red, green, blue);
+	return shader;
+}
+
 } // namespace
 
 TEST_F(ComponentShaderDrawTest, ATexturedPlaneShowsItsImageTheRightWayUp) {
@@ -346,14 +355,8 @@ TEST_F(ComponentShaderDrawTest, DepthOffsetDrawsOfOneFrameResolveForTheLaterOne)
 	glEnable(GL_DEPTH_TEST);
 	// Strictly nearer is needed to pass: without the offset the first draw would stay.
 	glDepthFunc(GL_LESS);
-	ShaderComponentTint* redTint = nullptr;
-	ShaderComponentTint* greenTint = nullptr;
-	Held<ComponentShaderBase> red(backgroundShader(&redTint, nullptr));
-	Held<ComponentShaderBase> green(backgroundShader(&greenTint, nullptr));
-	redTint->tintGreen = -1;
-	redTint->tintBlue = -1;
-	greenTint->tintRed = -1;
-	greenTint->tintBlue = -1;
+	Held<ComponentShaderBase> red(tintedBackground(0, -1, -1));
+	Held<ComponentShaderBase> green(tintedBackground(-1, 0, -1));
 
 	// A shader's first draw also cleans its freshly made components; warm both up first.
 	vesk::step.cycles = 4;
@@ -379,14 +382,8 @@ TEST_F(ComponentShaderDrawTest, DepthOffsetDrawsOfOneFrameResolveForTheLaterOne)
 }
 
 TEST_F(ComponentShaderDrawTest, AnOverrideShaderWinsAndTheShaderBeforeIsRestored) {
-	ShaderComponentTint* redTint = nullptr;
-	ShaderComponentTint* blueTint = nullptr;
-	Held<ComponentShaderBase> red(backgroundShader(&redTint, nullptr));
-	Held<ComponentShaderBase> blue(backgroundShader(&blueTint, nullptr));
-	redTint->tintGreen = -1;
-	redTint->tintBlue = -1;
-	blueTint->tintRed = -1;
-	blueTint->tintGreen = -1;
+	Held<ComponentShaderBase> red(tintedBackground(0, -1, -1));
+	Held<ComponentShaderBase> blue(tintedBackground(-1, -1, 0));
 
 	Held<ComponentShaderBase> outer(texturedShader());
 	renderOptions.shader = outer.get();
