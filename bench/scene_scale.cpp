@@ -54,6 +54,7 @@ constexpr double measuredSeconds = 3.0;
 constexpr int rounds = 3;
 /// The frame both pictures are taken of.
 constexpr int comparedFrame = 7;
+constexpr int comparedCount = 5000;
 
 double processCpuSeconds() {
 	timespec now{};
@@ -307,11 +308,11 @@ EngineRun handRun(int count) {
 	glBindAttribLocation(program, 1, "uv");
 	glLinkProgram(program);
 	glUseProgram(program);
-	// Looking along +z mirrors x in view space; the projection mirrors it back, as the
-	// engine's orthographic camera does.
-	const glm::mat4 projection =
-	    glm::ortho(0.0f, -static_cast<float>(windowSide), 0.0f, static_cast<float>(windowSide), -10.0f, 10.0f) *
-	    glm::lookAt(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+	// The engine's camera's own matrices: its turn to look along +z leaves a float residue in
+	// view depth that varies with x, and that residue decides which of two overlapping
+	// sprites at z = 0 passes the depth test.
+	OrthographicCamera camera(0.0f, windowSide, 0.0f, windowSide, -10.0f, 10.0f);
+	const glm::mat4 projection = camera.getProjectionMatrix(glm::vec2(windowSide)) * camera.getViewMatrix();
 	glUniformMatrix4fv(glGetUniformLocation(program, "projection"), 1, GL_FALSE, glm::value_ptr(projection));
 	glUniform1i(glGetUniformLocation(program, "sprite"), 0);
 
@@ -397,8 +398,10 @@ EngineRun handRun(int count) {
 int largestDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
 	int largest = 0;
 	for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-		largest = std::max(largest, std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i])));
+		const int d = std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
+		largest = std::max(largest, d);
 	}
+
 	return a.size() == b.size() ? largest : 255;
 }
 
@@ -448,10 +451,11 @@ int main(int argc, char** argv) {
 		if (counts.empty()) {
 			counts = {100, 1000, 2500, 5000, 10000, 20000};
 		}
-		// The pictures first: the comparison means nothing if they differ.
+		// The pictures first: the comparison means nothing if they differ. At this N many
+		// sprites overlap, so the order of drawing and the depth test show as well.
 		{
-			const std::vector<unsigned char> engine = engineRun(counts.front()).picture;
-			const std::vector<unsigned char> hand = handRun(counts.front()).picture;
+			const std::vector<unsigned char> engine = engineRun(comparedCount).picture;
+			const std::vector<unsigned char> hand = handRun(comparedCount).picture;
 			const int difference = largestDifference(engine, hand);
 			// A picture of the background alone would match too: count the pixels sprites cover.
 			std::size_t covered = 0;
@@ -460,7 +464,7 @@ int main(int argc, char** argv) {
 			}
 			std::printf(
 			    "scene_scale: pictures of frame %d at N = %d differ by at most %d LSB (%zu pixels of sprites)\n",
-			    comparedFrame, counts.front(), difference, covered);
+			    comparedFrame, comparedCount, difference, covered);
 			if (difference > 1 || covered == 0) {
 				std::fprintf(stderr, "scene_scale: the two programs draw different pictures\n");
 				return 1;
