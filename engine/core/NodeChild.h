@@ -12,7 +12,10 @@ class Transform;
 /// `Transform` may have several.
 class NodeChild : public virtual Node {
 public:
-	NodeChild() { nodeType |= CHILD; }
+	NodeChild() {
+		nodeType |= CHILD;
+		childPart = this;
+	}
 
 	virtual bool hasAncestor(const Node* candidate) const;
 	virtual void addParent(Transform* parent);

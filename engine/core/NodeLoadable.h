@@ -7,7 +7,10 @@
 /// Overrides do their own work first and call the base last.
 class NodeLoadable : public virtual Node {
 public:
-	NodeLoadable() { nodeType |= LOADABLE; }
+	NodeLoadable() {
+		nodeType |= LOADABLE;
+		loadablePart = this;
+	}
 	virtual void load() { loaded = true; }
 	virtual void unload() { loaded = false; }
 

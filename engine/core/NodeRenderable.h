@@ -8,7 +8,10 @@ class RenderOptions;
 /// A node that draws. What `visible` suppresses is each implementation's choice.
 class NodeRenderable : public virtual Node {
 public:
-	NodeRenderable() { nodeType |= RENDERABLE; }
+	NodeRenderable() {
+		nodeType |= RENDERABLE;
+		renderablePart = this;
+	}
 	virtual void setVisible(bool isVisible) { visible = isVisible; }
 	virtual void render(MatrixStack* matrixStack, RenderOptions* renderOptions) = 0;
 

@@ -2,6 +2,7 @@
 
 NodeResource::NodeResource(bool autoRelease) : autoRelease(autoRelease) {
 	nodeType |= RESOURCE;
+	resourcePart = this;
 }
 
 void NodeResource::incrementReferenceCount() {

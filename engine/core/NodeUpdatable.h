@@ -7,6 +7,9 @@ class Step;
 /// A node that advances once per frame.
 class NodeUpdatable : public virtual Node {
 public:
-	NodeUpdatable() { nodeType |= UPDATABLE; }
+	NodeUpdatable() {
+		nodeType |= UPDATABLE;
+		updatablePart = this;
+	}
 	virtual void update(Step* step) = 0;
 };

@@ -14,14 +14,16 @@
 
 // The first transform made in the process creates the transform indicator here (its shared
 // shader and line mesh, held by the engine until shutdown).
-Transform::Transform() = default;
+Transform::Transform() {
+	transformPart = this;
+}
 
 Transform::~Transform() {
 	// Last to first, so a child's destructor never sees a sibling list that moved under it.
 	while (!children.empty()) {
 		NodeChild* child = children.back();
 		children.pop_back();
-		if (auto* resource = dynamic_cast<NodeResource*>(child)) {
+		if (NodeResource* resource = child->asResource()) {
 			// A shared resource may outlive this transform under another parent; it must not
 			// keep a link to a freed one (a positional sound reads its parent's position).
 			child->removeParent(this);
@@ -44,7 +46,7 @@ bool Transform::canParent(NodeChild* child) const {
 		Log::error("Cannot parent an entity inside its own child transform");
 		return false;
 	}
-	auto* childTransform = dynamic_cast<Transform*>(child);
+	Transform* childTransform = child->asTransform();
 	if (childTransform != nullptr && hasAncestor(childTransform)) {
 		Log::error("Cannot parent a node to one of it's ancestors");
 		return false;
@@ -127,7 +129,7 @@ bool Transform::hasDescendant(const NodeChild* child) const {
 		if (c == child) {
 			return true;
 		}
-		if (auto* t = dynamic_cast<Transform*>(c); t != nullptr && t->hasDescendant(child)) {
+		if (Transform* t = c->asTransform(); t != nullptr && t->hasDescendant(child)) {
 			return true;
 		}
 	}
@@ -165,7 +167,7 @@ void Transform::printHierarchy(unsigned int depth, bool last, std::vector<unsign
 
 void Transform::load() {
 	for (NodeChild* child : children) {
-		if (auto* loadable = dynamic_cast<NodeLoadable*>(child)) {
+		if (NodeLoadable* loadable = child->asLoadable()) {
 			loadable->load();
 		}
 	}
@@ -174,7 +176,7 @@ void Transform::load() {
 
 void Transform::unload() {
 	for (NodeChild* child : children) {
-		if (auto* loadable = dynamic_cast<NodeLoadable*>(child)) {
+		if (NodeLoadable* loadable = child->asLoadable()) {
 			loadable->unload();
 		}
 	}
@@ -187,7 +189,7 @@ void Transform::update(Step* step) {
 	std::size_t i = 0;
 	while (i < children.size()) {
 		NodeChild* child = children[i];
-		if (auto* updatable = dynamic_cast<NodeUpdatable*>(child)) {
+		if (NodeUpdatable* updatable = child->asUpdatable()) {
 			updatable->update(step);
 		}
 		if (i < children.size() && children[i] == child) {
@@ -208,7 +210,7 @@ void Transform::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 		matrixStack->applyMatrix(getModelMatrix());
 	}
 	for (NodeChild* child : children) {
-		if (auto* renderable = dynamic_cast<NodeRenderable*>(child)) {
+		if (NodeRenderable* renderable = child->asRenderable()) {
 			renderable->render(matrixStack, renderOptions);
 		}
 	}

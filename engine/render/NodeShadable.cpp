@@ -5,6 +5,7 @@
 
 NodeShadable::NodeShadable() {
 	nodeType |= SHADABLE;
+	shadablePart = this;
 }
 
 NodeShadable::~NodeShadable() {

@@ -21,9 +21,9 @@ constexpr float floatEpsilon = std::numeric_limits<float>::epsilon();
 /// `addChild` puts into `contents`.
 template <typename F> void forEachChildNode(const Transform* contents, F&& f) {
 	for (NodeChild* child : contents->children) {
-		if (auto* wrapper = dynamic_cast<Transform*>(child)) {
+		if (const Transform* wrapper = child->asTransform()) {
 			for (NodeChild* wrapped : wrapper->children) {
-				if (auto* node = dynamic_cast<NodeUI*>(wrapped)) {
+				if (NodeUI* node = wrapped->asUI()) {
 					f(node);
 				}
 			}
@@ -49,6 +49,7 @@ NodeUI::NodeUI(BulletWorld* world, bool startMouseEnabled)
     : NodeBulletBody(world), eventManager(std::make_unique<vesk::EventManager>()), mouseEnabled(!startMouseEnabled),
       mouse(&Mouse::getInstance()) {
 	nodeType |= UI;
+	uiPart = this;
 	// Each part joins the tree at once, so the tree owns it even if a later step throws.
 	marginTransform = new Transform();
 	childTransform->addChild(marginTransform, false);

@@ -69,6 +69,32 @@ private:
 	bool* deleted;
 };
 
+/// A child that only draws, one that only updates, and one that does both: the walks must
+/// find each interface on its own.
+class Drawn : public NodeChild, public NodeRenderable {
+public:
+	Drawn(std::vector<std::string>* journal, std::string label) : note(journal, std::move(label)) {}
+	void render(MatrixStack*, RenderOptions*) override { note("render"); }
+
+protected:
+	JournalNote note;
+};
+
+class Stepped : public NodeChild, public NodeUpdatable {
+public:
+	Stepped(std::vector<std::string>* journal, std::string label) : note(journal, std::move(label)) {}
+	void update(Step*) override { note("update"); }
+
+private:
+	JournalNote note;
+};
+
+class DrawnAndStepped : public Drawn, public NodeUpdatable {
+public:
+	using Drawn::Drawn;
+	void update(Step*) override { note("update"); }
+};
+
 /// root -> middle -> leaf transform, each added without a wrapper.
 struct Chain {
 	Transform root;
@@ -366,6 +392,69 @@ TEST(Transform, UpdateAndLoadReachEveryChildInOrder) {
 	root.unload();
 	EXPECT_FALSE(root.loaded);
 	EXPECT_FALSE(dynamic_cast<Probe*>(root.children[0])->loaded);
+}
+
+TEST(Node, EachInterfaceItHasIsFoundWithoutACast) {
+	std::vector<std::string> journal;
+	bool deleted = false;
+	struct Case {
+		const char* name;
+		Node* node;
+	};
+	const Case cases[] = {
+	    {"transform", new Transform()},
+	    {"entity", new Entity()},
+	    {"probe", new Probe()},
+	    {"shared child", new CountedChild(false, &deleted)},
+	    {"drawn only", new Drawn(&journal, "d")},
+	    {"stepped only", new Stepped(&journal, "s")},
+	    {"drawn and stepped", new DrawnAndStepped(&journal, "b")},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		EXPECT_EQ(c.node->asRenderable(), dynamic_cast<NodeRenderable*>(c.node));
+		EXPECT_EQ(c.node->asUpdatable(), dynamic_cast<NodeUpdatable*>(c.node));
+		EXPECT_EQ(c.node->asChild(), dynamic_cast<NodeChild*>(c.node));
+		EXPECT_EQ(c.node->asResource(), dynamic_cast<NodeResource*>(c.node));
+		EXPECT_EQ(c.node->asLoadable(), dynamic_cast<NodeLoadable*>(c.node));
+		EXPECT_EQ(c.node->asTransform(), dynamic_cast<Transform*>(c.node));
+		EXPECT_EQ(c.node->asUI(), nullptr);
+		EXPECT_EQ(c.node->asShadable(), nullptr);
+		delete c.node;
+	}
+}
+
+TEST(Transform, WalksReachEveryKindOfChildAsTheTreeChanges) {
+	std::vector<std::string> journal;
+	Transform root;
+	auto* drawn = new Drawn(&journal, "drawn");
+	auto* stepped = new Stepped(&journal, "stepped");
+	auto* entity = new Entity();
+	entity->childTransform->addChild(new DrawnAndStepped(&journal, "part"));
+	auto* nested = new Transform();
+	root.addChild(drawn, false);
+	root.addChild(stepped);
+	root.addChild(entity, false);
+	root.addChild(nested, false);
+	MatrixStack stack;
+	RenderOptions options;
+	const auto walk = [&] {
+		journal.clear();
+		root.update(nullptr);
+		root.render(&stack, &options);
+		return journal;
+	};
+	EXPECT_EQ(walk(), (std::vector<std::string>{"stepped update", "part update", "drawn render", "part render"}));
+
+	// Moved under another transform, removed, and a new child put first.
+	root.removeChild(drawn);
+	nested->addChild(drawn, false);
+	Transform* steppedWrapper = stepped->firstParent();
+	root.removeChild(steppedWrapper);
+	delete steppedWrapper;
+	root.insertChildAt(new DrawnAndStepped(&journal, "first"), 0, true);
+	EXPECT_EQ(walk(),
+	          (std::vector<std::string>{"first update", "part update", "first render", "part render", "drawn render"}));
 }
 
 TEST(Transform, ChildrenMayRemoveThemselvesOrSiblingsDuringUpdate) {
