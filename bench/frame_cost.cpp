@@ -11,6 +11,7 @@
 //
 // With "title", "play" or "ending" as its argument it measures that screen alone, once: a
 // run to profile (perf record, valgrind --tool=callgrind).
+#include "FrameCost.h"
 #include "MY_Game.h"
 #include "MY_ResourceManager.h"
 #include "MY_Scene_Main.h"
@@ -47,27 +48,15 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-/// CPU time of the whole process, the renderer's threads included: on a machine shared with
-/// other work it moves far less than the wall clock does.
-double processCpuSeconds() {
-	timespec now{};
-	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-struct Cost {
-	double framesPerSecond = 0.0;
-	double cpuMillisecondsPerFrame = 0.0;
-};
-
-Cost measure(const std::function<void(int)>& frame) {
+FrameCost measure(const std::function<void(int)>& frame) {
 	const auto start = std::chrono::steady_clock::now();
-	const double cpuStart = processCpuSeconds();
+	const double cpuStart = FrameCost::processCpuSeconds();
 	for (int i = 0; i < measuredFrames; ++i) {
 		frame(i);
 	}
 	glFinish();
-	return {measuredFrames / secondsSince(start), (processCpuSeconds() - cpuStart) * 1000.0 / measuredFrames};
+	return {measuredFrames / secondsSince(start),
+	        (FrameCost::processCpuSeconds() - cpuStart) * 1000.0 / measuredFrames};
 }
 
 enum class Screen { Title, Play, Ending };
@@ -86,7 +75,7 @@ const char* nameOf(Screen screen) {
 
 /// The engine and the game in a scratch folder that sees the project's assets, measured on
 /// one screen.
-Cost engineCost(Screen screen) {
+FrameCost engineCost(Screen screen) {
 	const fs::path folder = fs::temp_directory_path() / ("frame_cost_" + std::to_string(::getpid()));
 	fs::create_directories(folder / "data");
 	fs::create_directory_symlink(fs::path(NIMBREL_SOURCE_DIR) / "assets", folder / "assets");
@@ -130,7 +119,7 @@ Cost engineCost(Screen screen) {
 			throw std::runtime_error("the ending did not come");
 		}
 	}
-	const Cost cost = measure([game](int) { game->performGameLoop(); });
+	const FrameCost cost = measure([game](int) { game->performGameLoop(); });
 	delete game;
 	delete resources;
 	vesk::destruct();
@@ -140,7 +129,7 @@ Cost engineCost(Screen screen) {
 }
 
 /// The same picture drawn by hand: one quad, a texture per layer, a frame buffer.
-Cost minimalCost() {
+FrameCost minimalCost() {
 	MinimalProgram minimal(windowSide, {"cloud_1", "cloud_2", "cloud_3", "bg", "poser", "peep"});
 	const auto drawFrame = [&minimal](int n) { minimal.drawFrame(n); };
 	for (int i = 0; i < 300; ++i) {
@@ -164,32 +153,9 @@ const char* argumentOf(Screen screen) {
 
 /// The screen measured by this program run again with the screen's word: every measurement of
 /// the engine starts from a fresh process, with no state left by an earlier start-up.
-Cost engineCostInChild(const std::string& self, Screen screen) {
+FrameCost engineCostInChild(const std::string& self, Screen screen) {
 	const std::string command = "'" + self + "' " + argumentOf(screen);
-	FILE* child = ::popen(command.c_str(), "r");
-	if (child == nullptr) {
-		throw std::runtime_error("could not run " + command);
-	}
-	const std::string prefix = std::string("frame_cost: ") + nameOf(screen) + " %lf frames/s (%lf ms";
-	Cost cost;
-	bool found = false;
-	char line[512];
-	while (std::fgets(line, sizeof line, child) != nullptr) {
-		found = found || std::sscanf(line, prefix.c_str(), &cost.framesPerSecond, &cost.cpuMillisecondsPerFrame) == 2;
-	}
-	if (::pclose(child) != 0 || !found) {
-		throw std::runtime_error("no measurement from " + command);
-	}
-	return cost;
-}
-
-/// The better of two measurements: the higher rate and the lower CPU time.
-Cost best(const Cost& a, const Cost& b) {
-	if (a.framesPerSecond == 0.0) {
-		return b;
-	}
-	return {std::max(a.framesPerSecond, b.framesPerSecond),
-	        std::min(a.cpuMillisecondsPerFrame, b.cpuMillisecondsPerFrame)};
+	return FrameCost::measuredBy(command, std::string("frame_cost: ") + nameOf(screen) + " %lf frames/s (%lf ms");
 }
 } // namespace
 
@@ -200,7 +166,7 @@ int main(int argc, char** argv) {
 		if (argc == 2) {
 			for (const Screen screen : screens) {
 				if (argv[1] == std::string(argumentOf(screen))) {
-					const Cost e = engineCost(screen);
+					const FrameCost e = engineCost(screen);
 					std::printf("frame_cost: %s %.2f frames/s (%.4f ms CPU a frame)\n", nameOf(screen),
 					            e.framesPerSecond, e.cpuMillisecondsPerFrame);
 					return 0;
@@ -212,19 +178,19 @@ int main(int argc, char** argv) {
 		// Alternating rounds, each program's best kept, so that a burst of other work on the
 		// machine does not decide the ratios.
 		const std::string self = fs::read_symlink("/proc/self/exe").string();
-		Cost engine[3];
-		Cost minimal;
+		FrameCost engine[3];
+		FrameCost minimal;
 		for (int round = 0; round < rounds; ++round) {
 			for (int i = 0; i < 3; ++i) {
-				const Cost e = engineCostInChild(self, screens[i]);
+				const FrameCost e = engineCostInChild(self, screens[i]);
 				std::printf("frame_cost: round %d: %s %.0f frames/s (%.2f ms CPU a frame)\n", round + 1,
 				            nameOf(screens[i]), e.framesPerSecond, e.cpuMillisecondsPerFrame);
-				engine[i] = best(engine[i], e);
+				engine[i] = FrameCost::best(engine[i], e);
 			}
-			const Cost m = minimalCost();
+			const FrameCost m = minimalCost();
 			std::printf("frame_cost: round %d: minimal program %.0f frames/s (%.2f ms CPU a frame)\n", round + 1,
 			            m.framesPerSecond, m.cpuMillisecondsPerFrame);
-			minimal = best(minimal, m);
+			minimal = FrameCost::best(minimal, m);
 		}
 		std::printf("frame_cost: best of %d: minimal program %.0f frames/s, %.2f ms CPU a frame\n", rounds,
 		            minimal.framesPerSecond, minimal.cpuMillisecondsPerFrame);

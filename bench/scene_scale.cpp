@@ -11,6 +11,7 @@
 //   LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null xvfb-run -a build-bench/bench/scene_scale [N ...]
 //
 // With "engine N" or "hand N" it measures one program at one N, once: a run to profile.
+#include "FrameCost.h"
 #include "core/Clock.h"
 #include "core/Engine.h"
 #include "core/Game.h"
@@ -56,22 +57,11 @@ constexpr int rounds = 3;
 constexpr int comparedFrame = 7;
 constexpr int comparedCount = 5000;
 
-double processCpuSeconds() {
-	timespec now{};
-	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-struct Cost {
-	double framesPerSecond = 0.0;
-	double cpuMillisecondsPerFrame = 0.0;
-};
-
 /// Frames for a few seconds of wall clock (at least ten), so that both small and large N
 /// give figures of similar weight.
-Cost measure(const std::function<void(int)>& frame, int firstFrame) {
+FrameCost measure(const std::function<void(int)>& frame, int firstFrame) {
 	const auto start = std::chrono::steady_clock::now();
-	const double cpuStart = processCpuSeconds();
+	const double cpuStart = FrameCost::processCpuSeconds();
 	int frames = 0;
 	double elapsed = 0.0;
 	while (frames < 10 || elapsed < measuredSeconds) {
@@ -84,7 +74,7 @@ Cost measure(const std::function<void(int)>& frame, int firstFrame) {
 	}
 	glFinish();
 	elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-	return {frames / elapsed, (processCpuSeconds() - cpuStart) * 1000.0 / frames};
+	return {frames / elapsed, (FrameCost::processCpuSeconds() - cpuStart) * 1000.0 / frames};
 }
 
 /// Where sprite i's lower-left corner sits in frame f, in whole pixels (so that no quad edge
@@ -216,7 +206,7 @@ public:
 };
 
 struct EngineRun {
-	Cost cost;
+	FrameCost cost;
 	std::vector<unsigned char> picture;
 };
 
@@ -406,31 +396,9 @@ int largestDifference(const std::vector<unsigned char>& a, const std::vector<uns
 }
 
 /// One program at one N in a process of its own, so that no start-up state carries over.
-Cost costInChild(const std::string& self, const std::string& which, int count) {
+FrameCost costInChild(const std::string& self, const std::string& which, int count) {
 	const std::string command = "'" + self + "' " + which + " " + std::to_string(count);
-	FILE* child = ::popen(command.c_str(), "r");
-	if (child == nullptr) {
-		throw std::runtime_error("could not run " + command);
-	}
-	Cost cost;
-	bool found = false;
-	char line[512];
-	while (std::fgets(line, sizeof line, child) != nullptr) {
-		found = found || std::sscanf(line, "scene_scale: %*s %*d %lf frames/s %lf", &cost.framesPerSecond,
-		                             &cost.cpuMillisecondsPerFrame) == 2;
-	}
-	if (::pclose(child) != 0 || !found) {
-		throw std::runtime_error("no measurement from " + command);
-	}
-	return cost;
-}
-
-Cost best(const Cost& a, const Cost& b) {
-	if (a.framesPerSecond == 0.0) {
-		return b;
-	}
-	return {std::max(a.framesPerSecond, b.framesPerSecond),
-	        std::min(a.cpuMillisecondsPerFrame, b.cpuMillisecondsPerFrame)};
+	return FrameCost::measuredBy(command, "scene_scale: %*s %*d %lf frames/s %lf");
 }
 } // namespace
 
@@ -439,7 +407,7 @@ int main(int argc, char** argv) {
 		if (argc == 3 && (argv[1] == std::string("engine") || argv[1] == std::string("hand"))) {
 			const int count = std::atoi(argv[2]);
 			const bool engine = argv[1] == std::string("engine");
-			const Cost cost = engine ? engineRun(count).cost : handRun(count).cost;
+			const FrameCost cost = engine ? engineRun(count).cost : handRun(count).cost;
 			std::printf("scene_scale: %s %d %.2f frames/s %.4f ms CPU a frame\n", argv[1], count, cost.framesPerSecond,
 			            cost.cpuMillisecondsPerFrame);
 			return 0;
@@ -476,11 +444,11 @@ int main(int argc, char** argv) {
 		for (const int count : counts) {
 			// Alternating rounds, each program's best kept, so that a burst of other work on the
 			// machine does not decide the ratio.
-			Cost engine;
-			Cost hand;
+			FrameCost engine;
+			FrameCost hand;
 			for (int round = 0; round < rounds; ++round) {
-				engine = best(engine, costInChild(self, "engine", count));
-				hand = best(hand, costInChild(self, "hand", count));
+				engine = FrameCost::best(engine, costInChild(self, "engine", count));
+				hand = FrameCost::best(hand, costInChild(self, "hand", count));
 			}
 			std::printf("| %d | %.1f | %.1f | %.2f | %.2f | %.2f |\n", count, engine.framesPerSecond,
 			            hand.framesPerSecond, engine.framesPerSecond / hand.framesPerSecond,
