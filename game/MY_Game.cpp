@@ -1,14 +1,19 @@
 #include "MY_Game.h"
 
 #include "MY_ResourceManager.h"
+#include "MY_Scene_Main.h"
 #include "MY_Scene_Menu.h"
+#include "ReplayShelf.h"
 #include "audio/OpenAL_Sound.h"
 #include "content/AssetAudio.h"
 #include "core/Engine.h"
+#include "core/ReplayPlayer.h"
+#include "core/ReplayRecorder.h"
 
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <filesystem>
 
 bool MY_Game::windowResized = false;
 
@@ -35,7 +40,71 @@ MY_Game::MY_Game() : Game("menu", new MY_Scene_Menu(this), true) {
 	}
 }
 
+MY_Game::~MY_Game() {
+	// A round left unfinished goes when the program closes. (After a crash its recording
+	// stays, for the bug report.)
+	if (endedRoundScore >= 0) {
+		keepRound();
+	}
+	dropRound();
+}
+
 void MY_Game::addSplashes() {
+}
+
+void MY_Game::beginReplays() {
+	if (vesk::config.replay.empty()) {
+		return;
+	}
+	const ReplaySpeed speed = vesk::config.replaySpeed == "fastest" ? ReplaySpeed::Fastest : ReplaySpeed::Recorded;
+	if (!playReplay(vesk::config.replay, speed)) {
+		return;
+	}
+	// As the recorded round began: the menu took the click, so it was ready, and the window
+	// had the recorded size.
+	if (auto* menu = dynamic_cast<MY_Scene_Menu*>(scenes["menu"])) {
+		menu->ready = true;
+	}
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(vesk::window, &width, &height);
+	lastWindowSize = std::min(width, height);
+	startRound();
+	currentSceneKey = "main";
+	currentScene = scenes["main"];
+}
+
+void MY_Game::startRound() {
+	if (vesk::config.recordReplays && !replaying()) {
+		dropRound();
+		const std::string path = ReplayShelf().pathForNewRound();
+		roundRecording = startRecording(path) ? path : "";
+	}
+	scenes["main"] = new MY_Scene_Main(this);
+}
+
+void MY_Game::endRound(int score) {
+	if (!roundRecording.empty()) {
+		endedRoundScore = score;
+	}
+}
+
+void MY_Game::keepRound() {
+	const std::string recording = std::exchange(roundRecording, "");
+	const int score = std::exchange(endedRoundScore, -1);
+	const ReplayShelf shelf;
+	if (stopRecording() && !shelf.keep(recording, score).empty()) {
+		shelf.prune();
+	}
+}
+
+void MY_Game::dropRound() {
+	if (roundRecording.empty()) {
+		return;
+	}
+	stopRecording();
+	std::error_code error;
+	std::filesystem::remove(std::exchange(roundRecording, ""), error);
 }
 
 void MY_Game::update(Step* step) {
@@ -62,6 +131,10 @@ void MY_Game::update(Step* step) {
 	if (side != lastWindowSize) {
 		windowResized = true;
 		lastWindowSize = side;
+	}
+	if (endedRoundScore >= 0 && currentSceneKey != "gameover") {
+		// The ending was left: its replay ends with the step that left it.
+		keepRound();
 	}
 	Game::update(step);
 	windowResized = false;

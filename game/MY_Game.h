@@ -13,6 +13,15 @@ public:
 	void addSplashes() override;
 	/// Feeds and fades the music, squares the window, then updates the current scene.
 	void update(Step* step) override;
+	~MY_Game() override;
+
+	/// A new round: the play scene is made under "main" (not yet switched to), and when
+	/// replays are kept ("recordReplays") its recording starts.
+	void startRound();
+	/// The round ended with `score`. Its recording goes on through the ending and is kept in
+	/// "data/replays" under the date, the time and the score once the ending is left (or the
+	/// program closes); the folder is then pruned to the newest and the best.
+	void endRound(int score);
 
 	/// The posing layer ("BGM2") rests at this gain; while the player poses the play scene
 	/// swells it to 1 and back by `layerSwellStep` a frame.
@@ -25,4 +34,20 @@ public:
 	/// True only while the scenes update in a frame in which the square's side changed, so
 	/// the scenes can re-render what depends on the window size (the score font).
 	static bool windowResized;
+
+protected:
+	/// A "replay" setting plays one round: the game starts in it, as at the click that began
+	/// it. Rounds are recorded one by one (`startRound`), so nothing is recorded at the start.
+	void beginReplays() override;
+
+private:
+	/// Stops the round's recording and keeps it under its score.
+	void keepRound();
+	/// Stops the round's recording and deletes it: only finished rounds are kept.
+	void dropRound();
+
+	/// The recording of the round being played ("" when none is recorded).
+	std::string roundRecording;
+	/// The score of a round that ended and whose recording is not yet kept (-1: none).
+	int endedRoundScore = -1;
 };

@@ -315,6 +315,9 @@ void MY_Scene_Main::update(Step* step) {
 		delete ending;
 		ending = new GameOver(game, score);
 		game->switchScene("gameover", true);
+		if (auto* pose = dynamic_cast<MY_Game*>(game)) {
+			pose->endRound(static_cast<int>(score));
+		}
 	}
 
 	MY_Scene_Base::update(step);

@@ -1,5 +1,6 @@
 #include "MY_Scene_Menu.h"
 
+#include "MY_Game.h"
 #include "MY_Scene_Main.h"
 #include "core/Game.h"
 #include "core/Timeout.h"
@@ -23,7 +24,11 @@ void MY_Scene_Menu::update(Step* step) {
 	if (ready && (mouse.leftJustPressed() || keyboard.keyJustDown(GLFW_KEY_SPACE))) {
 		// A game left with Escape is still in the table and goes on where it stopped.
 		if (!game->scenes.contains("main")) {
-			game->scenes["main"] = new MY_Scene_Main(game);
+			if (auto* pose = dynamic_cast<MY_Game*>(game)) {
+				pose->startRound();
+			} else {
+				game->scenes["main"] = new MY_Scene_Main(game);
+			}
 		}
 		game->switchScene("main", false);
 	}

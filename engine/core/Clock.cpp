@@ -45,8 +45,11 @@ void sleepTowardsFrame(double secondsLeft) {
 }
 
 void stepTime() {
+	stepTime(clockTime());
+}
+
+void stepTime(double now) {
 	const double period = 1.0 / config.fps;
-	const double now = clockTime();
 	double delta = now - lastStepTime;
 	double correction = delta / period;
 	if (correction > 1.0) {

@@ -50,8 +50,11 @@ extern double lastStepTime;
 /// handed the step.
 extern double deltaTimeCorrection;
 
-/// Advances `step` by one frame at the configured rate. A frame that took longer than one
-/// period is reported as exactly one period, so a stall never turns into one huge step.
+/// Advances `step` by one frame at the configured rate, to the clock's reading. A frame that
+/// took longer than one period is reported as exactly one period, so a stall never turns into
+/// one huge step.
 void stepTime();
+/// The same, to the reading `now` (a replay's recorded step time).
+void stepTime(double now);
 
 } // namespace vesk

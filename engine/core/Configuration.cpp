@@ -72,7 +72,10 @@ void Configuration::load(const std::string& path) {
 	    readResolution(vesk::memberOf(root, "resolution"), path) && readSetting(root, "fps", 60.0, fps) &&
 	    readSetting(root, "rngSeed", 0, rngSeed) && readSetting(root, "monitor", 0, monitor) &&
 	    readSetting(root, "useLibOVR", false, useLibOVR) && readSetting(root, "nodeCounting", false, nodeCounting) &&
-	    readSetting<std::string>(root, "title", "Untitled", title) && readGains(root, path);
+	    readSetting<std::string>(root, "title", "Untitled", title) && readGains(root, path) &&
+	    readSetting<std::string>(root, "replay", "", replay) &&
+	    readSetting<std::string>(root, "replaySpeed", "recorded", replaySpeed) &&
+	    readSetting(root, "recordReplays", false, recordReplays);
 	if (!settingsRead) {
 		return;
 	}
@@ -83,6 +86,12 @@ void Configuration::load(const std::string& path) {
 	if (!(fps >= 1.0)) {
 		Log::error("\"fps\" in \"" + path + "\" must be a number of at least 1");
 		return;
+	}
+
+	if (replaySpeed != "recorded" && replaySpeed != "fastest") {
+		Log::warn("\"replaySpeed\" in \"" + path + "\" is \"" + replaySpeed +
+		          "\", not \"recorded\" or \"fastest\"; replays play at the recorded speed");
+		replaySpeed = "recorded";
 	}
 
 	if (rngSeed < 0) {
@@ -165,6 +174,17 @@ bool Configuration::save(const std::string& path) const {
 	root["useLibOVR"] = useLibOVR;
 	root["nodeCounting"] = nodeCounting;
 	root["title"] = title;
+	// The replay members are optional and written only when set, so the file written for a
+	// new machine stays as it always was.
+	if (!replay.empty()) {
+		root["replay"] = replay;
+	}
+	if (replaySpeed != "recorded") {
+		root["replaySpeed"] = replaySpeed;
+	}
+	if (recordReplays) {
+		root["recordReplays"] = recordReplays;
+	}
 	root["gain"] = Json::Value(Json::nullValue);
 	for (const auto& [name, value] : gain) {
 		root["gain"][name] = static_cast<double>(value);

@@ -25,6 +25,11 @@ public:
 	std::string title = "Untitled";
 	bool useLibOVR = false;
 	bool nodeCounting = false;
+	/// A replay to play from the first step ("" for none), and how fast: "recorded" or "fastest".
+	std::string replay;
+	std::string replaySpeed = "recorded";
+	/// Keep replays of the game in "data/replays".
+	bool recordReplays = false;
 	/// Gain per sound category; "master" is the master gain.
 	std::map<std::string, float> gain;
 

@@ -23,25 +23,24 @@ std::string largestReadableFileText() {
 }
 } // namespace
 
-std::string readFile(const std::string& path) {
+std::optional<std::string> tryReadFile(const std::string& path, std::string& problem) {
+	const std::string quoted = "File \"" + path + "\"";
 	if (const std::string reason = notAFileReason(path); !reason.empty()) {
-		Log::error("File \"" + path + "\" could not be opened for reading: " + reason + ".");
-		return "";
+		problem = quoted + " could not be opened for reading: " + reason + ".";
+		return std::nullopt;
 	}
 	std::ifstream in(path, std::ios::binary);
 	if (!in.is_open()) {
-		Log::error("File \"" + path + "\" could not be opened for reading.");
-		return "";
+		problem = quoted + " could not be opened for reading.";
+		return std::nullopt;
 	}
-	Log::info("File \"" + path + "\" opened for reading.");
-	const auto tooLarge = [&path] {
-		Log::error("File \"" + path + "\" is larger than " + largestReadableFileText() + " and is not read.");
-		return std::string();
-	};
+	Log::info(quoted + " opened for reading.");
+	const std::string tooLarge = quoted + " is larger than " + largestReadableFileText() + " and is not read.";
 	std::error_code error;
 	const std::uintmax_t size = fs::file_size(path, error);
 	if (!error && size > largestReadableFile) {
-		return tooLarge();
+		problem = tooLarge;
+		return std::nullopt;
 	}
 	// Counted as it is read as well: the file may grow meanwhile.
 	std::string text;
@@ -49,12 +48,31 @@ std::string readFile(const std::string& path) {
 	while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
 		text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
 		if (text.size() > largestReadableFile) {
-			return tooLarge();
+			problem = tooLarge;
+			return std::nullopt;
 		}
 	}
 	in.close();
-	Log::info("File \"" + path + "\" read.");
+	Log::info(quoted + " read.");
 	return text;
+}
+
+std::string readFile(const std::string& path) {
+	std::string problem;
+	std::optional<std::string> text = tryReadFile(path, problem);
+	if (!text) {
+		Log::error(problem);
+		return "";
+	}
+	return std::move(*text);
+}
+
+std::string unusedName(const std::string& folder, const std::string& stem, const std::string& extension) {
+	std::string name = stem + extension;
+	for (int number = 2; fileExists(folder + name); ++number) {
+		name = stem + "_" + std::to_string(number) + extension;
+	}
+	return name;
 }
 
 bool fileExists(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 /// The small file helpers every reader and writer of the engine goes through, so that opening,
@@ -14,6 +15,12 @@ constexpr std::size_t largestReadableFile = 16u << 20;
 /// The whole file as text. Logs an error (a stop) and returns "" when it cannot be opened, is
 /// no regular file (a folder, a pipe, a device) or is larger than `largestReadableFile`.
 std::string readFile(const std::string& path);
+/// The same read for a caller that decides itself what a failure means: empty, with the same
+/// words in `problem`, where `readFile` would log an error.
+std::optional<std::string> tryReadFile(const std::string& path, std::string& problem);
+/// `stem` + `extension`, or `stem`_2, _3, ... + `extension`: the first name that is not yet
+/// taken in `folder` (which ends with a slash or is empty).
+std::string unusedName(const std::string& folder, const std::string& stem, const std::string& extension);
 /// True when anything is at the path: a file, a folder, a link even if it leads nowhere. Nothing
 /// is opened (opening a pipe waits for a writer), and a file that cannot be read still counts,
 /// so a caller that writes only where nothing exists never writes over a file it cannot read.

@@ -7,10 +7,14 @@
 #include "core/Log.h"
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
+#include "core/ReplayPlayer.h"
+#include "core/ReplayRecorder.h"
 #include "core/Scene.h"
 #include "core/Scene_Splash.h"
+#include "input/InputSnapshot.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "platform/Platform.h"
 #include "render/GlCheck.h"
 #include "render/ProgrammaticTexture.h"
 #include "render/Shader.h"
@@ -47,6 +51,8 @@ Game::Game(const std::string& firstSceneKey, Scene* firstScene, bool isRunning)
 }
 
 Game::~Game() {
+	stopRecording();
+	replay.reset();
 	std::set<Scene*> deleted;
 	for (const auto& [key, scene] : scenes) {
 		if (deleted.insert(scene).second) {
@@ -67,6 +73,75 @@ void Game::init() {
 	}
 	auto current = scenes.find(currentSceneKey);
 	currentScene = current != scenes.end() ? current->second : nullptr;
+	beginReplays();
+}
+
+void Game::beginReplays() {
+	if (!vesk::config.replay.empty()) {
+		const ReplaySpeed speed = vesk::config.replaySpeed == "fastest" ? ReplaySpeed::Fastest : ReplaySpeed::Recorded;
+		if (playReplay(vesk::config.replay, speed)) {
+			return;
+		}
+	}
+	if (vesk::config.recordReplays) {
+		platform::createFolder("data/replays");
+		startRecording("data/replays/" + vesk::unusedName("data/replays/", localTimestamp(), ".jsonl"));
+	}
+}
+
+std::string Game::localTimestamp() {
+	const std::time_t now = std::time(nullptr);
+	char text[32] = {};
+	std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", std::localtime(&now));
+	return text;
+}
+
+bool Game::startRecording(const std::string& path) {
+	stopRecording();
+	if (replay != nullptr) {
+		// The replay's own file may be the one named; nothing is ever written over it.
+		Log::warn("Replay \"" + path + "\" is not recorded while a replay plays");
+		return false;
+	}
+	recorder = ReplayRecorder::create(path, ReplayHeader::ofThisRun());
+	return recorder != nullptr;
+}
+
+bool Game::stopRecording() {
+	if (recorder == nullptr) {
+		return false;
+	}
+	const bool complete = recorder->finish();
+	recorder.reset();
+	return complete;
+}
+
+bool Game::playReplay(const std::string& path, ReplaySpeed speed) {
+	std::unique_ptr<ReplayPlayer> opened = ReplayPlayer::open(path, speed);
+	if (opened == nullptr) {
+		return false;
+	}
+	stopRecording();
+	replay = std::move(opened);
+	Log::info("Playing replay \"" + path + "\"");
+	return true;
+}
+
+bool Game::replaying() const {
+	return replay != nullptr;
+}
+
+void Game::beginStep() {
+	if (replay != nullptr && replay->finished()) {
+		replay.reset();
+	}
+	vesk::stepTime(replay != nullptr ? replay->nextTime() : vesk::clockTime());
+	glfwPollEvents();
+	if (replay != nullptr) {
+		replay->feedStep();
+	} else if (recorder != nullptr) {
+		recorder->recordStep(vesk::step.time, InputSnapshot::capture());
+	}
 }
 
 void Game::performGameLoop() {
@@ -75,7 +150,9 @@ void Game::performGameLoop() {
 	lastLoopTime = now;
 	// A window asked to close (Ctrl+C, SIGTERM) gets its last frame now, not a period later.
 	const bool closing = vesk::window != nullptr && glfwWindowShouldClose(vesk::window);
-	if (accumulator < vesk::step.targetFrameDuration && !closing) {
+	// A replay played as fast as the machine goes makes a frame at every pass.
+	const bool unpaced = replay != nullptr && replay->speed == ReplaySpeed::Fastest;
+	if (accumulator < vesk::step.targetFrameDuration && !closing && !unpaced) {
 		if (vesk::waitForFrame) {
 			vesk::waitForFrame(vesk::step.targetFrameDuration - accumulator);
 		}
@@ -83,9 +160,8 @@ void Game::performGameLoop() {
 	}
 	// One period per frame: after a stall the next passes make frames back to back until the
 	// backlog is gone, rather than one frame swallowing it.
-	accumulator -= vesk::step.targetFrameDuration;
-	vesk::stepTime();
-	glfwPollEvents();
+	accumulator = unpaced ? 0.0 : accumulator - vesk::step.targetFrameDuration;
+	beginStep();
 	update(&vesk::step);
 	if (switchingScene) {
 		// This frame is not drawn, so its input stays "just" pressed for the new scene's
@@ -244,11 +320,7 @@ void Game::takeScreenshot(int width, int height) {
 	// Saving prefixes "data/images/", so this lands in "data/screenshots". The name has whole
 	// seconds only; a later shot in the same second gets "_2", "_3", ... rather than writing
 	// over an earlier one.
-	const std::string stamp = "../screenshots/" + screenshotTimestamp();
-	std::string name = stamp + ".tga";
-	for (int number = 2; vesk::fileExists("data/images/" + name); ++number) {
-		name = stamp + "_" + std::to_string(number) + ".tga";
-	}
+	const std::string name = vesk::unusedName("data/images/", "../screenshots/" + screenshotTimestamp(), ".tga");
 	const auto release = [](ProgrammaticTexture* texture) { texture->decrementAndDelete(); };
 	const std::unique_ptr<ProgrammaticTexture, decltype(release)> texture(new ProgrammaticTexture(false), release);
 	texture->name = "Screenshot";

@@ -6,10 +6,14 @@
 #include <glm/vec2.hpp>
 
 #include <map>
+#include <memory>
 #include <string>
 
 class Keyboard;
 class Mouse;
+class ReplayPlayer;
+class ReplayRecorder;
+enum class ReplaySpeed;
 class Scene;
 class Scene_Splash;
 
@@ -64,6 +68,26 @@ public:
 	void load() override;
 	void unload() override;
 
+	/// Records every step from the next one on into `path` (a recording already running is
+	/// finished first). Nothing is recorded while a replay plays. False, after a warning, when the
+	/// file cannot be made or a replay plays.
+	bool startRecording(const std::string& path);
+	/// Ends the recording, if one runs, with its closing line. Whether a complete replay was
+	/// written.
+	bool stopRecording();
+	/// From the next step on, the game sees the replay's seed, step times, frame rate and input
+	/// in place of the clock's and the devices'; when its steps run out the devices take over
+	/// again. A recording that runs is finished first. False, after a warning naming the file and
+	/// the line, when the replay cannot be played; the game then goes on as it was.
+	bool playReplay(const std::string& path, ReplaySpeed speed);
+	/// A replay is feeding the steps.
+	bool replaying() const;
+	/// "YYYY-MM-DD_hh-mm-ss" of the local time now, for names of files a run keeps; they sort
+	/// by it.
+	static std::string localTimestamp();
+	/// The recording that runs, or null.
+	const ReplayRecorder* recording() const { return recorder.get(); }
+
 	/// Seconds of clock time not yet consumed by frames.
 	double accumulator = 0.0;
 	/// Clock reading at the previous pass; at first, at construction. (Counting from the
@@ -90,9 +114,20 @@ public:
 protected:
 	/// The window's client size, (0, 0) while it is minimised.
 	virtual glm::ivec2 clientSize() const;
+	/// Called by `init` once the scenes are in place, for what the settings ask: a "replay" plays
+	/// from the first step (at "replaySpeed"); otherwise "recordReplays" records the whole run into
+	/// "data/replays", named by the local date and time. A game whose replays cover less than a
+	/// run (one round, say) replaces it.
+	virtual void beginReplays();
 
 private:
 	void carryOutSwitch();
+	/// Moves the step to its time (the replay's, or the clock's) and polls the window's
+	/// events; the replay then overwrites what they did, or the recorder notes it.
+	void beginStep();
+
+	std::unique_ptr<ReplayRecorder> recorder;
+	std::unique_ptr<ReplayPlayer> replay;
 
 	bool screenshotRequested = false;
 	/// Set by a scene switch: the first frame the new scene draws returns the heap's free

@@ -65,13 +65,15 @@ void ran_start(long seed) {
 namespace {
 constexpr int warmUpSize = 256;
 constexpr int drawSize = 1009;
+constexpr int builtInSeed = 314159;
 bool seeded = false;
 int callCount = 0;
+int lastSeed = builtInSeed;
 
 long draw() {
 	++callCount;
 	if (!seeded) {
-		seedRandom(314159);
+		seedRandom(builtInSeed);
 	}
 	static std::array<long, drawSize> buffer;
 	knuth::ran_array(buffer.data(), drawSize);
@@ -81,6 +83,7 @@ long draw() {
 
 void seedRandom(int seed) {
 	callCount = 0;
+	lastSeed = seed;
 	Log::info("Seeded RNG with: " + std::to_string(seed));
 	knuth::ran_start(seed);
 	std::array<long, warmUpSize> buffer;
@@ -107,5 +110,16 @@ int randomInt(int min, int max) {
 
 int randomCallCount() {
 	return callCount;
+}
+
+int randomSeed() {
+	return lastSeed;
+}
+
+void restoreRandom(int seed, int draws) {
+	seedRandom(seed);
+	for (int i = 0; i < draws; ++i) {
+		draw();
+	}
 }
 } // namespace vesk

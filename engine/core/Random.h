@@ -13,6 +13,10 @@ float randomFloat(float min, float max);
 int randomInt(int min, int max);
 /// Draws since the last seeding.
 int randomCallCount();
+/// The last seed given (the built-in one when a draw came before any seeding).
+int randomSeed();
+/// The state after seeding with `seed` and making `draws` draws, as a replay starts from.
+void restoreRandom(int seed, int draws);
 
 namespace knuth {
 constexpr int KK = 100;

@@ -1,6 +1,7 @@
 #include "input/Joystick.h"
 
 #include "core/Log.h"
+#include "input/JoystickReading.h"
 
 #include <GLFW/glfw3.h>
 
@@ -98,12 +99,11 @@ void Joystick::initPlayStationMapping() {
 }
 
 void Joystick::update(Step*) {
-	int buttonCount = 0;
-	const unsigned char* buttons = glfwGetJoystickButtons(slot, &buttonCount);
-	for (int i = 0; buttons != nullptr && i < buttonCount; ++i) {
-		if (buttons[i] == GLFW_PRESS) {
+	const JoystickReading reading = vesk::readJoystick(slot);
+	for (int i = 0; i < static_cast<int>(reading.buttons.size()); ++i) {
+		if (reading.buttons[i] == GLFW_PRESS) {
 			buttonDownListener(i);
-		} else if (buttons[i] == GLFW_RELEASE) {
+		} else if (reading.buttons[i] == GLFW_RELEASE) {
 			buttonUpListener(i);
 		} else {
 			clearButton(i);
@@ -112,9 +112,7 @@ void Joystick::update(Step*) {
 
 	previousAxes = axes;
 	axes.clear();
-	int axisCount = 0;
-	const float* values = glfwGetJoystickAxes(slot, &axisCount);
-	for (int i = 0; values != nullptr && i < axisCount; ++i) {
-		axes[i] = values[i];
+	for (int i = 0; i < static_cast<int>(reading.axes.size()); ++i) {
+		axes[i] = reading.axes[i];
 	}
 }

@@ -5,6 +5,7 @@
 #include "MY_Scene_Main.h"
 #include "MY_Scene_Menu.h"
 #include "Peep.h"
+#include "core/Timeout.h"
 #include "render/LowResolutionFrame.h"
 #include "render/StandardFrameBuffer.h"
 #include "support/LogCapture.h"
@@ -14,6 +15,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -57,6 +59,15 @@ protected:
 		return -1;
 	}
 
+	/// A photographer holds its ready pose and fires within a few frames.
+	static bool aboutToFlash(const MY_Scene_Main* main) {
+		return std::any_of(main->peeps.begin(), main->peeps.end(), [](const Peep* peep) {
+			const Timeout* ready = peep->pic2Timeout;
+			return peep->flashPending ||
+			       (ready->started && !ready->completed && ready->elapsedSeconds >= ready->targetSeconds - 0.1);
+		});
+	}
+
 	static Mouse& mouse() { return Mouse::getInstance(); }
 	static Keyboard& keyboard() { return Keyboard::getInstance(); }
 
@@ -84,7 +95,7 @@ protected:
 	}
 
 	/// The 64 x 64 frame as last drawn, RGBA rows from the bottom.
-	std::vector<unsigned char> framePixels(MY_Scene_Main* main) const {
+	std::vector<unsigned char> framePixels(MY_Scene_Base* main) const {
 		unsigned char* data = main->frame->frameBuffer->getPixelData(0);
 		std::vector<unsigned char> pixels(data, data + 64 * 64 * 4);
 		std::free(data);

@@ -14,15 +14,6 @@ struct Plan {
 
 class ScriptedPlayer : public PoseGame, public ::testing::WithParamInterface<Plan> {
 protected:
-	/// A photographer holds its ready pose and fires within a few frames.
-	static bool aboutToFlash(const MY_Scene_Main* main) {
-		return std::any_of(main->peeps.begin(), main->peeps.end(), [](const Peep* peep) {
-			const Timeout* ready = peep->pic2Timeout;
-			return peep->flashPending ||
-			       (ready->started && !ready->completed && ready->elapsedSeconds >= ready->targetSeconds - 0.1);
-		});
-	}
-
 	/// Plays until the ending shows; the ending, or 0 when the game did not end.
 	int play(int wantedCatches) {
 		MY_Scene_Main* main = startPlaying();

@@ -104,6 +104,13 @@ protected:
 		return vesk::step.cycles == before + 1;
 	}
 
+	/// One loop pass with the clock standing still; whether it made exactly one frame.
+	bool makeFrameWithoutTime() {
+		const auto before = vesk::step.cycles;
+		player->performGameLoop();
+		return vesk::step.cycles == before + 1;
+	}
+
 private:
 	Game* player = nullptr;
 	std::optional<ScriptedClock> clock;
