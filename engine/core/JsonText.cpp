@@ -18,7 +18,7 @@ bool parseJson(const std::string& text, Json::Value& root, std::string& errors, 
 	}
 }
 
-std::string jsonParseFailure(const std::string& path, const std::string& problem) {
+std::string oneLineJsonProblem(const std::string& problem) {
 	// The reader writes "* Line 1, Column 9" and its message below, indented; on one line the
 	// message stays a single line of the log.
 	std::string joined;
@@ -34,6 +34,10 @@ std::string jsonParseFailure(const std::string& path, const std::string& problem
 		}
 		joined += (joined.empty() ? "" : " ") + line;
 	}
-	return "JSON parse failed: \"" + path + "\": " + joined;
+	return joined;
+}
+
+std::string jsonParseFailure(const std::string& path, const std::string& problem) {
+	return "JSON parse failed: \"" + path + "\": " + oneLineJsonProblem(problem);
 }
 } // namespace vesk

@@ -14,4 +14,6 @@ bool parseJson(const std::string& text, Json::Value& root, std::string& errors, 
 /// The message for a file that is not the JSON it must be: "JSON parse failed: ", the path in
 /// quotes, ": " and the problem on one line ("Line 1, Column 9: Missing ',' or '}' ...").
 std::string jsonParseFailure(const std::string& path, const std::string& problem);
+/// The reader's message on one line: "Line 1, Column 9: Missing ',' or '}' ...".
+std::string oneLineJsonProblem(const std::string& problem);
 } // namespace vesk

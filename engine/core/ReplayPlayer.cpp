@@ -25,6 +25,9 @@ std::unique_ptr<ReplayPlayer> ReplayPlayer::open(const std::string& path, Replay
 		Log::warn("Replay \"" + path + "\" cannot be played, " + problem + "; the game starts without it");
 		return nullptr;
 	};
+	if (!vesk::fileExists(path)) {
+		return refuse("there is no such file");
+	}
 	std::string problem;
 	const std::optional<std::string> text = vesk::tryReadFile(path, problem);
 	if (!text) {
@@ -75,7 +78,12 @@ std::optional<ReplayPlayer> ReplayPlayer::read(const std::string& text, std::str
 		Json::Value line;
 		std::string errors;
 		if (!vesk::parseJson(lineText, line, errors) || !line.isObject()) {
-			problem = lineProblem(number, "it is not a JSON object" + (errors.empty() ? "" : " (" + errors + ")"));
+			// Each line is a document of its own: the reader's "Line 1" would only mislead.
+			std::string detail = vesk::oneLineJsonProblem(errors);
+			if (detail.rfind("Line 1, ", 0) == 0) {
+				detail = detail.substr(8);
+			}
+			problem = lineProblem(number, "it is not a JSON object" + (detail.empty() ? "" : " (" + detail + ")"));
 			return std::nullopt;
 		}
 		if (number == 1) {
