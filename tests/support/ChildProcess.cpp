@@ -101,12 +101,14 @@ void ChildProcess::drain(int timeoutMs) {
 }
 
 bool ChildProcess::waitForOutput(const std::string& text, std::chrono::seconds timeout) {
+	// At least one read, even with no time to wait: a caller that looks between actions keeps
+	// the pipe drained, so the program never blocks writing to it.
 	const auto end = std::chrono::steady_clock::now() + timeout;
 	while (errorText.find(text) == std::string::npos) {
-		if (std::chrono::steady_clock::now() > end) {
-			return false;
-		}
 		drain(50);
+		if (std::chrono::steady_clock::now() > end) {
+			return errorText.find(text) != std::string::npos;
+		}
 	}
 	return true;
 }
