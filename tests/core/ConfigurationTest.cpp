@@ -247,3 +247,33 @@ TEST_F(ConfigurationTest, AnythingAtThePathKeepsTheDefaultsFromBeingWritten) {
 	EXPECT_TRUE(std::filesystem::is_symlink(path));
 	EXPECT_FALSE(std::filesystem::exists("data/elsewhere.json"));
 }
+
+TEST_F(ConfigurationTest, ReplayMembersAreOptional) {
+	struct Case {
+		const char* name;
+		std::string members;
+		std::string replay;
+		std::string speed;
+		bool record;
+		std::string warning;
+	};
+	const Case cases[] = {
+	    {"none", "", "", "recorded", false, ""},
+	    {"all", R"(, "replay": "data/replays/a.jsonl", "replaySpeed": "fastest", "recordReplays": true)",
+	     "data/replays/a.jsonl", "fastest", true, ""},
+	    {"an unknown speed", R"(, "replaySpeed": "slow")", "", "recorded", false,
+	     R"("replaySpeed" in "data/config.json" is "slow", not "recorded" or "fastest"; replays play at the recorded speed)"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		dir.write(path, R"({"fps": 60)" + c.members + "}");
+		LogCapture warnings;
+		Configuration fresh;
+		EXPECT_NO_THROW(fresh.load(path));
+		EXPECT_EQ(fresh.replay, c.replay);
+		EXPECT_EQ(fresh.replaySpeed, c.speed);
+		EXPECT_EQ(fresh.recordReplays, c.record);
+		EXPECT_EQ(warnings.at(Log::Level::Warning),
+		          c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
+	}
+}

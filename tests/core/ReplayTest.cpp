@@ -252,3 +252,18 @@ TEST_F(ReplayFile, HandsTheDevicesBackWithNothingHeld) {
 	EXPECT_TRUE(Mouse::getInstance().buttonsDown.empty());
 	EXPECT_TRUE(vesk::focused) << "the window kept its focus all along";
 }
+
+TEST_F(ReplayFile, AFullDiskCostsTheRecordingNotTheGame) {
+	EXPECT_EQ(ReplayRecorder::create("no folder/r.jsonl", someHeader()), nullptr);
+	EXPECT_TRUE(log.contains("Replay \"no folder/r.jsonl\" could not be created; this run is not recorded"));
+
+	// Every write to /dev/full fails as on a full disk.
+	auto recorder = ReplayRecorder::create("/dev/full", someHeader());
+	ASSERT_NE(recorder, nullptr);
+	for (int step = 0; step < 3; ++step) {
+		recorder->recordStep(step, withKey(GLFW_KEY_A + step));
+	}
+	EXPECT_FALSE(recorder->finish());
+	EXPECT_EQ(log.count("Replay \"/dev/full\" could not be written; the rest of this run is not recorded"), 1);
+	EXPECT_TRUE(log.at(Log::Level::Error).empty());
+}

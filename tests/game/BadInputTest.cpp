@@ -620,6 +620,69 @@ TEST_F(BadInput, Surroundings) {
 	});
 }
 
+namespace {
+/// Settings that play the replay at "data/replays/x.jsonl", written by `write` when given.
+std::function<void(const TempWorkDir&)> replayOf(std::function<void(const TempWorkDir&)> write) {
+	return [write](const TempWorkDir& d) {
+		writeConfig(d, R"({"resolution": {"x": 128, "y": 128}, "title": "Pose", "recordReplays": true, )"
+		               R"("replay": "data/replays/x.jsonl"})");
+		fs::create_directories(d.path() / "data/replays");
+		if (write) {
+			write(d);
+		}
+	};
+}
+
+std::function<void(const TempWorkDir&)> replayText(const std::string& text) {
+	return replayOf([text](const TempWorkDir& d) { d.write("data/replays/x.jsonl", text); });
+}
+
+const std::string replayHeader =
+    R"({"format":"Nimbrel replay","version":1,"seed":5,"draws":0,"fps":60,"window":[128,128],"title":"Pose",)"
+    R"("cycles":0,"lastStepTime":0})"
+    "\n";
+
+std::string refused(const std::string& why) {
+	return "Replay \"data/replays/x.jsonl\" cannot be played, " + why + "; the game starts without it";
+}
+} // namespace
+
+// A replay that cannot be played is named with its line, and the game starts as it would
+// without one; the file is left as it was.
+TEST_F(BadInput, Replays) {
+	runCases({
+	    {"missing", replayOf(nullptr), {refused("there is no such file")}, End::Runs},
+	    {"empty", replayText(""), {refused("the file is empty")}, End::Runs},
+	    {"a pipe in its place",
+	     replayOf([](const TempWorkDir& d) { putPipe(d, "data/replays/x.jsonl"); }),
+	     {refused("it could not be read (File \"data/replays/x.jsonl\" could not be opened for reading: it is a "
+	              "pipe (FIFO), not a file.)")},
+	     End::Runs},
+	    {"cut short inside a line",
+	     replayText(replayHeader + "{\"t\":[0.5,0.51"),
+	     {refused("line 2: the file ends inside it (the replay is cut short)")},
+	     End::Runs},
+	    {"a line that is not JSON",
+	     replayText(replayHeader + "{\"t\":[0.5]}\n<<<\n"),
+	     {refused("line 3: it is not a JSON object (Column 1: Syntax error: value, object or array expected.)")},
+	     End::Runs},
+	    {"an unknown format version",
+	     replayText(R"({"format":"Nimbrel replay","version":2,"seed":5})"
+	                "\n"),
+	     {refused("line 1: \"version\" 2 is not a version this game plays (it plays version 1)")},
+	     End::Runs},
+	    {"a step with values of the wrong kind",
+	     replayText(replayHeader + "{\"t\":[0.5],\"buttons\":[\"left\"]}\n"),
+	     {refused("line 2: \"buttons\" must be an array of whole numbers from 0 to 7")},
+	     End::Runs},
+	    {"a controller the machine lacks",
+	     replayText(replayHeader + R"({"t":[0.5],"joysticks":{"0":{"buttons":[1],"axes":[0.5]}}})"
+	                               "\n"),
+	     {refused("line 2: it uses controller 0, which this machine lacks")},
+	     End::Runs},
+	});
+}
+
 // F12 saves what the window shows into data/screenshots. A shot that cannot be saved costs the
 // player nothing but the shot, and no shot is reported saved unless it is whole.
 TEST_F(BadInput, Screenshots) {
