@@ -14,8 +14,9 @@ class Value;
 struct ReplayHeader {
 	/// Raised whenever a change to the format would make older players misread a file.
 	static constexpr int currentVersion = 1;
-	/// More draws than a session makes in days; restoring more would stall the start.
-	static constexpr int mostDraws = 1 << 24;
+	/// Far more draws than a long session makes; each restored draw costs about a microsecond,
+	/// so a damaged count cannot stall the start for more than a second.
+	static constexpr int mostDraws = 1 << 20;
 
 	int version = currentVersion;
 	int seed = 0;
