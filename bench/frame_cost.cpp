@@ -4,7 +4,9 @@
 // scales it into the same 512 x 512 window. All run as fast as they can, one after the other in
 // this process; the lines printed give frames per second and CPU time per frame beside the
 // minimal program's (the goals: play at 0.8 of the minimal program's rate or better, and the
-// title screen and the ending at the play scene's CPU time per frame or less).
+// title screen and the ending at the play scene's CPU time per frame or less). The play scene is
+// measured a second time while a replay of the round is recorded ("recordReplays"): recording
+// should cost no measurable time.
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DNIMBREL_BENCH=ON && cmake --build build-bench
 //   LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null xvfb-run -a build-bench/bench/frame_cost
@@ -59,7 +61,7 @@ FrameCost measure(const std::function<void(int)>& frame) {
 	        (FrameCost::processCpuSeconds() - cpuStart) * 1000.0 / measuredFrames};
 }
 
-enum class Screen { Title, Play, Ending };
+enum class Screen { Title, Play, Ending, RecordedPlay };
 
 const char* nameOf(Screen screen) {
 	switch (screen) {
@@ -69,6 +71,8 @@ const char* nameOf(Screen screen) {
 		return "play scene";
 	case Screen::Ending:
 		return "ending";
+	case Screen::RecordedPlay:
+		return "play scene recorded";
 	}
 	return "";
 }
@@ -80,7 +84,8 @@ FrameCost engineCost(Screen screen) {
 	fs::create_directories(folder / "data");
 	fs::create_directory_symlink(fs::path(NIMBREL_SOURCE_DIR) / "assets", folder / "assets");
 	std::ofstream(folder / "data/config.json")
-	    << R"({"resolution": {"x": 512, "y": 512}, "fps": 60, "rngSeed": 1, "title": "frame_cost"})";
+	    << R"({"resolution": {"x": 512, "y": 512}, "fps": 60, "rngSeed": 1, "title": "frame_cost", "recordReplays": )"
+	    << (screen == Screen::RecordedPlay ? "true" : "false") << "}";
 	const fs::path previous = fs::current_path();
 	fs::current_path(folder);
 
@@ -147,6 +152,8 @@ const char* argumentOf(Screen screen) {
 		return "play";
 	case Screen::Ending:
 		return "ending";
+	case Screen::RecordedPlay:
+		return "recorded";
 	}
 	return "";
 }
@@ -161,7 +168,8 @@ FrameCost engineCostInChild(const std::string& self, Screen screen) {
 
 int main(int argc, char** argv) {
 	try {
-		constexpr Screen screens[] = {Screen::Title, Screen::Play, Screen::Ending};
+		constexpr Screen screens[] = {Screen::Title, Screen::Play, Screen::Ending, Screen::RecordedPlay};
+		constexpr int screenCount = 4;
 		// One screen alone, measured once (also a run for a profiler).
 		if (argc == 2) {
 			for (const Screen screen : screens) {
@@ -172,16 +180,16 @@ int main(int argc, char** argv) {
 					return 0;
 				}
 			}
-			std::fprintf(stderr, "usage: frame_cost [title|play|ending]\n");
+			std::fprintf(stderr, "usage: frame_cost [title|play|ending|recorded]\n");
 			return 2;
 		}
 		// Alternating rounds, each program's best kept, so that a burst of other work on the
 		// machine does not decide the ratios.
 		const std::string self = fs::read_symlink("/proc/self/exe").string();
-		FrameCost engine[3];
+		FrameCost engine[screenCount];
 		FrameCost minimal;
 		for (int round = 0; round < rounds; ++round) {
-			for (int i = 0; i < 3; ++i) {
+			for (int i = 0; i < screenCount; ++i) {
 				const FrameCost e = engineCostInChild(self, screens[i]);
 				std::printf("frame_cost: round %d: %s %.0f frames/s (%.2f ms CPU a frame)\n", round + 1,
 				            nameOf(screens[i]), e.framesPerSecond, e.cpuMillisecondsPerFrame);
@@ -194,7 +202,7 @@ int main(int argc, char** argv) {
 		}
 		std::printf("frame_cost: best of %d: minimal program %.0f frames/s, %.2f ms CPU a frame\n", rounds,
 		            minimal.framesPerSecond, minimal.cpuMillisecondsPerFrame);
-		for (int i = 0; i < 3; ++i) {
+		for (int i = 0; i < screenCount; ++i) {
 			std::printf("frame_cost: best of %d: %s %.0f frames/s (%.2f of the minimal program's; goal >= 0.80 for "
 			            "play), %.2f ms CPU a frame (%.2f times the minimal program's, %.2f times the play scene's)\n",
 			            rounds, nameOf(screens[i]), engine[i].framesPerSecond,

@@ -4,7 +4,9 @@
 #include "core/Engine.h"
 #include "core/Game.h"
 #include "core/MatrixStack.h"
+#include "core/Random.h"
 #include "core/RenderOptions.h"
+#include "core/ReplayPlayer.h"
 #include "core/Scene.h"
 #include "core/Transform.h"
 #include "input/Keyboard.h"
@@ -18,7 +20,11 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -442,4 +448,129 @@ TEST(GameWindow, FullScreenToggleReplacesTheWindowAndReloadsEverything) {
 		EXPECT_EQ(glfwGetCurrentContext(), vesk::window);
 	}
 	vesk::destruct();
+}
+
+namespace {
+/// A scene whose state after each step depends on everything a replay must bring back: the
+/// random source, the step's time and the keys and buttons it sees.
+class TracingScene : public Scene {
+public:
+	explicit TracingScene(Game* game) : Scene(game) {}
+	void update(Step* step) override {
+		value = value * 31 + static_cast<std::uint64_t>(vesk::randomInt(0, 1000));
+		value = value * 31 + static_cast<std::uint64_t>(std::llround(step->time * 1e9));
+		value = value * 31 + static_cast<std::uint64_t>(std::llround(step->deltaTime * 1e9));
+		value = value * 31 + (keyboard.keyJustDown(GLFW_KEY_A) ? 7 : 0) + (mouse.buttonsDown.empty() ? 0 : 13);
+		trace.push_back(value);
+		Scene::update(step);
+	}
+	std::uint64_t value = 0;
+	std::vector<std::uint64_t> trace;
+};
+
+class TracingGame : public Game {
+public:
+	TracingGame() : Game("trace", new TracingScene(this), true) { printFps = false; }
+	void addSplashes() override {}
+	TracingScene& scene() { return dynamic_cast<TracingScene&>(*scenes.at("trace")); }
+};
+
+class GameReplay : public GlTest {
+protected:
+	TempWorkDir dir;
+	LogCapture log;
+	ScriptedClock clock;
+	void SetUp() override {
+		GlTest::SetUp();
+		vesk::config.fps = 60.0;
+		// What the engine's start-up makes in the folder it works in.
+		std::filesystem::create_directory("data");
+	}
+	bool pass(TracingGame& game) {
+		const auto before = vesk::step.cycles;
+		game.performGameLoop();
+		return vesk::step.cycles != before;
+	}
+};
+} // namespace
+
+TEST_F(GameReplay, ARunOfUnevenFramesPlaysBackTheSameFromItsFirstStep) {
+	std::vector<std::uint64_t> recorded;
+	{
+		vesk::seedRandom(4242);
+		TracingGame game;
+		game.init();
+		ASSERT_TRUE(game.startRecording("run.jsonl"));
+		Keyboard& keyboard = Keyboard::getInstance();
+		Mouse& mouse = Mouse::getInstance();
+		for (int i = 0; i < 240; ++i) {
+			// Frames as a busy machine makes them: late, early, and now and then a stall.
+			clock.now += period * (1.0 + 0.4 * std::sin(i * 0.7)) + (i % 50 == 49 ? 0.1 : 0.0);
+			if (i % 30 == 5) {
+				keyboard.keyDownListener(GLFW_KEY_A);
+			}
+			if (i % 30 == 9) {
+				keyboard.keyUpListener(GLFW_KEY_A);
+			}
+			if (i % 45 == 20) {
+				mouse.mouseDownListener(GLFW_MOUSE_BUTTON_LEFT);
+			}
+			if (i % 45 == 30) {
+				mouse.mouseUpListener(GLFW_MOUSE_BUTTON_LEFT);
+			}
+			pass(game);
+		}
+		EXPECT_TRUE(game.stopRecording());
+		recorded = game.scene().trace;
+	}
+	ASSERT_GT(recorded.size(), 200u);
+
+	// Another seed, another clock, and live input during the replay: none of it counts.
+	vesk::seedRandom(1);
+	clock.now = 1000.0;
+	TracingGame game;
+	game.init();
+	ASSERT_TRUE(game.playReplay("run.jsonl", ReplaySpeed::Fastest));
+	while (game.replaying() && !HasFatalFailure()) {
+		Keyboard::getInstance().keyDownListener(GLFW_KEY_A);
+		Mouse::getInstance().mouseDownListener(GLFW_MOUSE_BUTTON_LEFT);
+		ASSERT_TRUE(pass(game)) << "as fast as it goes, every pass makes a frame";
+		if (game.scene().trace.size() == recorded.size()) {
+			break;
+		}
+	}
+	EXPECT_EQ(game.scene().trace, recorded);
+}
+
+TEST_F(GameReplay, TheSettingsRecordTheWholeRunOrPlayOneFromItsFirstStep) {
+	vesk::config.recordReplays = true;
+	std::vector<std::uint64_t> recorded;
+	{
+		TracingGame game;
+		game.init();
+		for (int i = 0; i < 30; ++i) {
+			clock.now += period * 1.3;
+			pass(game);
+		}
+		recorded = game.scene().trace;
+	}
+	std::vector<std::string> names;
+	for (const auto& entry : std::filesystem::directory_iterator("data/replays")) {
+		names.push_back(entry.path().filename().string());
+	}
+	ASSERT_EQ(names.size(), 1u);
+	EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.jsonl)"))) << names[0];
+
+	vesk::config.recordReplays = false;
+	vesk::config.replay = "data/replays/" + names[0];
+	vesk::config.replaySpeed = "recorded";
+	TracingGame game;
+	game.init();
+	EXPECT_TRUE(game.replaying());
+	for (int i = 0; i < 30; ++i) {
+		clock.now += period * 1.01;
+		pass(game);
+	}
+	EXPECT_EQ(game.scene().trace, recorded);
+	vesk::config.replay.clear();
 }
