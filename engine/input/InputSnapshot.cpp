@@ -62,7 +62,11 @@ public:
 	/// The member, or null when the line lacks it.
 	const Json::Value* find(const char* name) const { return line.isMember(name) ? &line[name] : nullptr; }
 
-	bool fail(std::string_view name, std::string_view what) { return failWith("\"" + std::string(name) + "\"", what); }
+	bool fail(std::string_view name, std::string_view what) {
+		std::string quoted(1, '"');
+		quoted.append(name).push_back('"');
+		return failWith(quoted, what);
+	}
 	bool failWith(const std::string& subject, std::string_view what) {
 		problem = subject + " must be " + std::string(what);
 		return false;
