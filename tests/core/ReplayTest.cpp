@@ -267,3 +267,13 @@ TEST_F(ReplayFile, AFullDiskCostsTheRecordingNotTheGame) {
 	EXPECT_EQ(log.count("Replay \"/dev/full\" could not be written; the rest of this run is not recorded"), 1);
 	EXPECT_TRUE(log.at(Log::Level::Error).empty());
 }
+
+TEST_F(ReplayFile, AReplayOfAnotherGamePlaysWithAWarning) {
+	vesk::title = "Pose";
+	std::string other = header;
+	other.replace(other.find("\"Pose\""), 6, "\"Other\"");
+	dir.write("r.jsonl", other + "{\"t\":[1]}\n{\"end\":1}\n");
+	EXPECT_NE(ReplayPlayer::open("r.jsonl", ReplaySpeed::Recorded), nullptr);
+	EXPECT_TRUE(
+	    log.contains("Replay \"r.jsonl\" was recorded by \"Other\", not by \"Pose\"; it may not play back the same"));
+}
