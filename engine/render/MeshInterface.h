@@ -7,7 +7,9 @@
 #include "render/Vertex.h"
 
 #include <GL/glew.h>
+#include <glm/mat4x4.hpp>
 
+#include <cstdint>
 #include <vector>
 
 class Shader;
@@ -49,6 +51,15 @@ public:
 	/// locations, where every program the engine links reads them.
 	void configureDefaultVertexAttributes(Shader* shader);
 
+	/// The draw call itself, with the vertex array bound.
+	void drawElements() const;
+	/// The draw call for `count` instances, with the instance vertex array bound.
+	void drawElementsInstanced(GLsizei count) const;
+	/// Binds the instance vertex array (made at the first call): this mesh's attributes, and
+	/// one MVP for each instance at `ComponentShaderBase::instanceMvpLocation`, filled from
+	/// `mvps`. Leaves the array buffer bound to the instance buffer.
+	void bindInstances(const std::vector<glm::mat4>& mvps);
+
 	bool dirty = true;
 	/// Counted references, bound to texture units 0, 1, 2 ... when drawn.
 	std::vector<Texture*> textures;
@@ -61,6 +72,9 @@ public:
 	GLuint vaoId = 0;
 	GLuint vboId = 0;
 	GLuint iboId = 0;
+	/// The instanced draw's vertex array and per-instance buffer; 0 until one is drawn.
+	GLuint instanceVaoId = 0;
+	GLuint instanceBufferId = 0;
 	GLenum usage = GL_STATIC_DRAW;
 	/// GL_QUADS is drawn as two triangles per quad, which core contexts require.
 	GLenum polygonalDrawMode;
@@ -72,8 +86,16 @@ protected:
 	bool buffersValid(bool allowUnloaded) const;
 
 private:
+	void deleteInstanceArrays();
+
 	/// Number of indices in the index buffer (quads are uploaded as triangles).
 	GLsizei uploadedIndexCount = 0;
+	/// The range the draw call declares: every index the uploaded data can hold.
+	GLuint uploadedRangeEnd = 0;
+	/// The render walk (`RenderOptions::walk`) in which the GL names were last found alive.
+	std::uint64_t checkedInWalk = 0;
+	/// The vertex array has all four attributes set up, as the instanced one gets them.
+	bool attributesConfigured = false;
 
 	LiveCounter<&LiveCounts::meshes> liveCounter;
 };
