@@ -51,6 +51,9 @@ bool DrawBatch::append(MeshInterface* mesh, Shader* shader, MatrixStack* matrixS
 
 void DrawBatch::hold(MeshInterface* mesh, Shader* shader, MatrixStack* matrixStack, RenderOptions* renderOptions,
                      GLuint outsideVao) {
+	// Draws of another mesh may still be held when setting this one up needed no GL call: the
+	// state is still theirs, so they go now.
+	vesk::sendHeldDrawsFirst();
 	held.mesh = mesh;
 	// Only component shaders draw instanced.
 	held.shader = static_cast<ComponentShaderBase*>(shader);
