@@ -54,6 +54,11 @@ void vesk::bindTexture2D(GLuint unit, GLuint texture) {
 	bindTexture2DOnActiveUnit(texture);
 }
 
+void vesk::noteTextureBound(GLuint unit, GLuint texture) {
+	activeUnit = unit;
+	recordOfActiveUnit() = texture;
+}
+
 void vesk::bindTexture2DOnActiveUnit(GLuint texture) {
 	GLuint& bound = recordOfActiveUnit();
 	if (bound != texture || activeUnit >= recordedUnits) {

@@ -15,6 +15,8 @@ namespace vesk {
 void useProgram(GLuint program);
 /// Makes `unit` the active texture unit and binds `texture` to its 2D target.
 void bindTexture2D(GLuint unit, GLuint texture);
+/// Records a binding made by the caller itself: `texture` on `unit`, which is now active.
+void noteTextureBound(GLuint unit, GLuint texture);
 /// Binds `texture` to the 2D target of the active unit, whichever it is.
 void bindTexture2DOnActiveUnit(GLuint texture);
 /// The texture on the active unit's 2D target; 0 when the engine does not know it.

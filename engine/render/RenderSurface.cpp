@@ -68,7 +68,10 @@ void RenderSurface::render(GLuint textureId) {
 	if (depthTest) {
 		glCheck(glDisable(GL_DEPTH_TEST));
 	}
-	vesk::bindTexture2D(0, textureId);
+	// Bound here rather than through the record: a name that is no texture fails on this line.
+	glCheck(glActiveTexture(GL_TEXTURE0));
+	glCheck(glBindTexture(GL_TEXTURE_2D, textureId));
+	vesk::noteTextureBound(0, textureId);
 	// Properties of the texture object: they stay on it after the draw.
 	vesk::setSampling(textureId, uvEdgeMode, scaleModeMag, scaleModeMin);
 	// The picture changes every frame, so its mipmaps would be stale; they are rebuilt only
