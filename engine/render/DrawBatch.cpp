@@ -45,6 +45,12 @@ bool DrawBatch::append(MeshInterface* mesh, Shader* shader, MatrixStack* matrixS
 	    !sameTextures(held.textures, mesh->textures)) {
 		return false;
 	}
+	if (held.mvps.size() == 1 && mesh->drawsCopies()) {
+		// The mesh is clean here (a dirty one would have sent the held draws to upload), so
+		// its lists hold what its buffers hold.
+		held.vertices = mesh->vertices;
+		held.indices = mesh->uploadedIndices();
+	}
 	held.mvps.push_back(matrixStack->getMVP());
 	return true;
 }
@@ -98,8 +104,12 @@ void DrawBatch::send() {
 	} else {
 		vesk::useProgram(program);
 		shader->setInstancedTextureCount(static_cast<int>(held.textures.size()));
-		mesh->bindInstances(held.mvps);
-		mesh->drawElementsInstanced(count);
+		if (!held.vertices.empty()) {
+			mesh->drawCopies(held.vertices, held.indices, held.mvps);
+		} else {
+			mesh->bindInstances(held.mvps);
+			mesh->drawElementsInstanced(count);
+		}
 		// The program of a draw of its own stays in use.
 		vesk::useProgram(shader->programId);
 	}
@@ -107,4 +117,6 @@ void DrawBatch::send() {
 	held.mesh = nullptr;
 	held.shader = nullptr;
 	held.mvps.clear();
+	held.vertices.clear();
+	held.indices.clear();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/Vertex.h"
+
 #include <GL/glew.h>
 #include <glm/mat4x4.hpp>
 
@@ -20,8 +22,9 @@ class Shader;
 /// with the same shader, textures and sampling adds only its MVP. The held draws go out at
 /// the next GL call the engine makes (`glCheck` sends them first), so nothing the engine
 /// does can see the picture or change the state before they are drawn, and at the end of
-/// the walk. One held draw goes out as a plain draw; more as one instanced draw with the
-/// shader's instanced program, which computes the same positions.
+/// the walk. One held draw goes out as a plain draw; more with the shader's instanced program,
+/// which computes the same positions: copies of a small mesh in one plain draw, every vertex
+/// with its copy's MVP, and a larger mesh as one instanced draw.
 ///
 /// Draws are held only while `RenderOptions::batchDraws` is set and the shader
 /// `drawsInstanced`.
@@ -51,6 +54,9 @@ private:
 		GLenum scaleModeMag = 0;
 		GLenum scaleModeMin = 0;
 		std::vector<glm::mat4> mvps;
+		/// A small mesh's data as uploaded, taken at the second draw, to draw copies of.
+		std::vector<Vertex> vertices;
+		std::vector<GLuint> indices;
 	};
 	static Held held;
 };

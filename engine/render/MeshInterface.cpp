@@ -70,6 +70,17 @@ void MeshInterface::deleteInstanceArrays() {
 		instanceVaoId = 0;
 		instanceBufferId = 0;
 	}
+	if (copiesVaoId != 0) {
+		glCheck(glDeleteVertexArrays(1, &copiesVaoId));
+		glCheck(glDeleteBuffers(1, &copiesBufferId));
+		glCheck(glDeleteBuffers(1, &copiesIndexBufferId));
+		copiesVaoId = 0;
+		copiesBufferId = 0;
+		copiesIndexBufferId = 0;
+		copiedIndices.clear();
+		copiesIndexed = 0;
+		copiedVertexCount = 0;
+	}
 }
 
 bool MeshInterface::buffersValid(bool allowUnloaded) const {
@@ -97,7 +108,7 @@ void MeshInterface::clean() {
 	                     usage));
 	glCheck(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, iboId));
 	if (polygonalDrawMode == GL_QUADS) {
-		const std::vector<GLuint> triangles = quadsAsTriangles(indices);
+		const std::vector<GLuint> triangles = uploadedIndices();
 		glCheck(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(GLuint)),
 		                     triangles.data(), usage));
 		uploadedIndexCount = static_cast<GLsizei>(triangles.size());
@@ -341,4 +352,87 @@ void MeshInterface::configureDefaultVertexAttributes(Shader* shader) {
 		glCheck(glBindVertexArray(static_cast<GLuint>(previousVao)));
 	}
 	attributesConfigured = true;
+}
+
+std::vector<GLuint> MeshInterface::uploadedIndices() const {
+	return polygonalDrawMode == GL_QUADS ? quadsAsTriangles(indices) : indices;
+}
+
+bool MeshInterface::drawsCopies() const {
+	const bool separate = polygonalDrawMode == GL_TRIANGLES || polygonalDrawMode == GL_QUADS ||
+	                      polygonalDrawMode == GL_LINES || polygonalDrawMode == GL_POINTS;
+	return separate && vertices.size() <= copiedVerticesLimit;
+}
+
+namespace {
+
+/// A vertex of one copy: the mesh's vertex and the copy's MVP.
+struct CopiedVertex {
+	Vertex vertex;
+	glm::mat4 mvp;
+};
+
+} // namespace
+
+void MeshInterface::drawCopies(const std::vector<Vertex>& meshVertices, const std::vector<GLuint>& meshIndices,
+                               const std::vector<glm::mat4>& mvps) {
+	if (copiesVaoId == 0) {
+		glCheck(glGenVertexArrays(1, &copiesVaoId));
+		glCheck(glGenBuffers(1, &copiesBufferId));
+		glCheck(glGenBuffers(1, &copiesIndexBufferId));
+		glCheck(glBindVertexArray(copiesVaoId));
+		glCheck(glBindBuffer(GL_ARRAY_BUFFER, copiesBufferId));
+		struct Attribute {
+			GLuint location;
+			GLint components;
+			std::size_t offset;
+		};
+		const Attribute attributes[] = {
+		    {VertexAttribute::POSITION, 3, offsetof(CopiedVertex, vertex) + offsetof(Vertex, x)},
+		    {VertexAttribute::COLOR, 4, offsetof(CopiedVertex, vertex) + offsetof(Vertex, red)},
+		    {VertexAttribute::NORMALS, 3, offsetof(CopiedVertex, vertex) + offsetof(Vertex, nx)},
+		    {VertexAttribute::UVS, 2, offsetof(CopiedVertex, vertex) + offsetof(Vertex, u)},
+		    {ComponentShaderBase::instanceMvpLocation, 4, offsetof(CopiedVertex, mvp)},
+		    {ComponentShaderBase::instanceMvpLocation + 1, 4, offsetof(CopiedVertex, mvp) + sizeof(glm::vec4)},
+		    {ComponentShaderBase::instanceMvpLocation + 2, 4, offsetof(CopiedVertex, mvp) + 2 * sizeof(glm::vec4)},
+		    {ComponentShaderBase::instanceMvpLocation + 3, 4, offsetof(CopiedVertex, mvp) + 3 * sizeof(glm::vec4)},
+		};
+		for (const Attribute& attribute : attributes) {
+			glCheck(glEnableVertexAttribArray(attribute.location));
+			glCheck(glVertexAttribPointer(
+			    attribute.location, attribute.components, GL_FLOAT, GL_FALSE, sizeof(CopiedVertex),
+			    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(attribute.offset))));
+		}
+		glCheck(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, copiesIndexBufferId));
+	} else {
+		glCheck(glBindVertexArray(copiesVaoId));
+		glCheck(glBindBuffer(GL_ARRAY_BUFFER, copiesBufferId));
+	}
+	std::vector<CopiedVertex> copies;
+	copies.reserve(mvps.size() * meshVertices.size());
+	for (const glm::mat4& mvp : mvps) {
+		for (const Vertex& vertex : meshVertices) {
+			copies.push_back({vertex, mvp});
+		}
+	}
+	glCheck(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copies.size() * sizeof(CopiedVertex)), copies.data(),
+	                     GL_STREAM_DRAW));
+	// The indices change only with the mesh or a larger crowd; a smaller one uses their start.
+	if (meshIndices != copiedIndices || meshVertices.size() != copiedVertexCount || mvps.size() > copiesIndexed) {
+		std::vector<GLuint> all;
+		all.reserve(mvps.size() * meshIndices.size());
+		for (std::size_t k = 0; k < mvps.size(); ++k) {
+			const auto first = static_cast<GLuint>(k * meshVertices.size());
+			for (GLuint index : meshIndices) {
+				all.push_back(first + index);
+			}
+		}
+		glCheck(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(GLuint)), all.data(),
+		                     GL_STATIC_DRAW));
+		copiedIndices = meshIndices;
+		copiedVertexCount = meshVertices.size();
+		copiesIndexed = mvps.size();
+	}
+	const GLenum mode = polygonalDrawMode == GL_QUADS ? GL_TRIANGLES : polygonalDrawMode;
+	glCheck(glDrawElements(mode, static_cast<GLsizei>(mvps.size() * meshIndices.size()), GL_UNSIGNED_INT, nullptr));
 }

@@ -88,6 +88,9 @@ protected:
 		return picture();
 	}
 
+	/// Sixty sprites drawn through a scene, with sprites of `layers` squares each.
+	void crowd(int layers);
+
 	TempWorkDir dir;
 	RenderTarget target;
 };
@@ -115,6 +118,14 @@ void place(Transform* transform, int i) {
 } // namespace
 
 TEST_F(DrawStateTest, ACrowdOfOneMeshLooksAsWhenEachSpriteIsDrawnOnItsOwn) {
+	// A small mesh goes out as copies in one draw, a large one instanced.
+	for (const int layers : {1, 20}) {
+		SCOPED_TRACE(testing::Message() << layers << " layers");
+		crowd(layers);
+	}
+}
+
+void DrawStateTest::crowd(int layers) {
 	Held<Texture> texture(loadedTexture("corners.png", 2, 2, 4, cornerPixels()));
 	Held<Texture> other(loadedTexture("other.png", 1, 1, 4, {250, 200, 0, 200}));
 	// The same crowd drawn with a shader that may send a row of draws as one, and with one
@@ -125,6 +136,10 @@ TEST_F(DrawStateTest, ACrowdOfOneMeshLooksAsWhenEachSpriteIsDrawnOnItsOwn) {
 		SCOPED_TRACE(alone ? "each draw alone" : "rows sent as one");
 		Held<ComponentShaderBase> shader(spriteShader(alone));
 		Held<QuadMesh> sprite(squareMesh(12.0f));
+		for (int layer = 1; layer < layers; ++layer) {
+			Held<QuadMesh> square(squareMesh(12.0f - static_cast<float>(layer) * 0.5f));
+			sprite->append(*square.get());
+		}
 		sprite->pushTexture2D(texture.get());
 		Held<QuadMesh> large(squareMesh(20.0f));
 		large->pushTexture2D(texture.get());
