@@ -408,7 +408,10 @@ void MeshInterface::drawCopies(const std::vector<Vertex>& meshVertices, const st
 		glCheck(glBindVertexArray(copiesVaoId));
 		glCheck(glBindBuffer(GL_ARRAY_BUFFER, copiesBufferId));
 	}
-	std::vector<CopiedVertex> copies;
+	// Kept from draw to draw: a crowd's copies run to megabytes, which fresh memory would
+	// fault in page by page at every frame.
+	static std::vector<CopiedVertex> copies;
+	copies.clear();
 	copies.reserve(mvps.size() * meshVertices.size());
 	for (const glm::mat4& mvp : mvps) {
 		for (const Vertex& vertex : meshVertices) {
