@@ -46,8 +46,9 @@ public:
 	/// Raises `lightsDirty`.
 	void startFrame() override;
 
-	/// The program that draws many instances of one mesh at once: the same sources, with the
-	/// vertex stage reading the MVP from a per-instance attribute instead of the uniform.
+	/// The program that draws many draws of one mesh at once: the same sources, with the
+	/// vertex stage reading the MVP from an attribute (one value per instance, or per vertex
+	/// of copies) instead of the uniform.
 	/// Linked at the first call while `drawsInstanced`; 0 when it cannot be.
 	GLuint instancedProgram();
 	/// Sends the texture count to the instanced program when it holds another one.
