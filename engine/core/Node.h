@@ -4,6 +4,7 @@
 #include <string>
 
 class NodeChild;
+class MeshInterface;
 class NodeLoadable;
 class NodeRenderable;
 class NodeResource;
@@ -45,6 +46,8 @@ public:
 	NodeUI* asUI() const { return uiPart; }
 	NodeShadable* asShadable() const { return shadablePart; }
 	Transform* asTransform() const { return transformPart; }
+	/// The mesh a shader is drawing, found without a cast at every draw.
+	MeshInterface* asMesh() const { return meshPart; }
 
 	std::uint32_t nodeType = NODE;
 	/// Free text used in messages ("Screenshot", "Transform Indicator Shader").
@@ -60,6 +63,7 @@ private:
 	friend class NodeUI;
 	friend class NodeUpdatable;
 	friend class Transform;
+	friend class MeshInterface;
 	NodeRenderable* renderablePart = nullptr;
 	NodeUpdatable* updatablePart = nullptr;
 	NodeChild* childPart = nullptr;
@@ -68,4 +72,5 @@ private:
 	NodeUI* uiPart = nullptr;
 	NodeShadable* shadablePart = nullptr;
 	Transform* transformPart = nullptr;
+	MeshInterface* meshPart = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <glm/vec4.hpp>
 
+#include <cstdint>
 #include <vector>
 
 class Light;
@@ -25,6 +26,15 @@ public:
 	/// Vertex array and program bound by the last mesh drawn (GL names).
 	unsigned int currentVao = 0;
 	unsigned int currentProgram = 0;
+	/// The vertex array bound when this walk's first mesh drew, which every mesh draw binds
+	/// again after itself; -1 until that first draw asks GL once.
+	long long vertexArrayOutside = -1;
+	/// Tells the walks apart: a mesh checks its GL names once per walk, not at every draw.
+	const std::uint64_t walk = ++walks;
+	/// Meshes may hold back draws of one mesh with one shader and send them as one (see
+	/// `DrawBatch`); whoever sets this sends what is held before anything else reads the
+	/// picture (the scene does at the end of its draw).
+	bool batchDraws = false;
 	/// Shader the next mesh draws with; meshes refuse to draw without one.
 	Shader* shader = nullptr;
 	/// When set, every shadable node draws with it instead of its own.
@@ -41,4 +51,7 @@ public:
 	/// This frame's viewport; cameras take their aspect ratio from it.
 	Viewport viewPortDimensions;
 	glm::vec4 clearColour{0.0f, 0.0f, 0.0f, 1.0f};
+
+private:
+	inline static std::uint64_t walks = 0;
 };

@@ -59,7 +59,12 @@ void Scene::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 		matrixStack->viewMatrix = activeCamera->getViewMatrix();
 		matrixStack->markCachesDirty();
 	}
+	// Draws of one mesh in a row may go out together; all are out before the scene returns.
+	const bool batchedAround = renderOptions->batchDraws;
+	renderOptions->batchDraws = true;
 	Entity::render(matrixStack, renderOptions);
+	vesk::sendHeldDrawsFirst();
+	renderOptions->batchDraws = batchedAround;
 	matrixStack->popMatrix();
 	// A light is sent to the shaders once per change; whoever changes it raises the flag again.
 	for (Light* light : lights) {

@@ -1,10 +1,41 @@
 #include "render/ComponentShaderBase.h"
 
+#include "core/Log.h"
+#include "render/GlBindings.h"
+#include "render/GlCheck.h"
 #include "render/ShaderComponent.h"
+#include "render/ShaderComponents.h"
+#include "render/Vertex.h"
+
+#include <string>
+
+namespace {
+
+GLuint compiledStage(GLenum type, const std::string& source) {
+	const GLuint stage = glCheck(glCreateShader(type));
+	const GLchar* text = source.c_str();
+	const auto length = static_cast<GLint>(source.size());
+	glCheck(glShaderSource(stage, 1, &text, &length));
+	glCheck(glCompileShader(stage));
+	GLint status = GL_FALSE;
+	glCheck(glGetShaderiv(stage, GL_COMPILE_STATUS, &status));
+	if (status != GL_TRUE) {
+		glCheck(glDeleteShader(stage));
+		return 0;
+	}
+	return stage;
+}
+
+} // namespace
 
 ComponentShaderBase::ComponentShaderBase() = default;
 
 ComponentShaderBase::~ComponentShaderBase() {
+	// A held draw of this shader goes out while the shader is still whole.
+	vesk::sendHeldDrawsFirst();
+	if (loaded) {
+		deleteInstancedProgram();
+	}
 	while (!components.empty()) {
 		delete components.back();
 		components.pop_back();
@@ -95,8 +126,10 @@ void ComponentShaderBase::load() {
 		return;
 	}
 	lightsSent = false;
+	drawsInstanced = !components.empty();
 	for (ShaderComponent* component : components) {
 		component->load();
+		drawsInstanced = drawsInstanced && component->instanceable();
 	}
 	// Keeps the stored sources in step with the components for the next load.
 	compileShader();
@@ -109,9 +142,91 @@ void ComponentShaderBase::unload() {
 	for (ShaderComponent* component : components) {
 		component->unload();
 	}
+	deleteInstancedProgram();
+	drawsInstanced = false;
 	Shader::unload();
 	makeDirty();
 	for (ShaderComponent* component : components) {
 		component->dirty = true;
+	}
+}
+
+void ComponentShaderBase::startFrame() {
+	lightsDirty = true;
+}
+
+GLuint ComponentShaderBase::instancedProgram() {
+	if (instancedProgramId != 0 || !drawsInstanced) {
+		return instancedProgramId;
+	}
+	// Only the declaration changes: the vertex stage computes gl_Position with the very same
+	// arithmetic, so an instance lands on exactly the pixels and depths of a draw of its own.
+	std::string vertexText = buildVertexShader();
+	const std::string uniformMvp = "uniform mat4 MVP;\n";
+	const std::size_t at = vertexText.find(uniformMvp);
+	if (at == std::string::npos) {
+		drawsInstanced = false;
+		return 0;
+	}
+	vertexText.replace(at, uniformMvp.size(), "in mat4 MVP;\n");
+	const GLuint vertexStage = compiledStage(GL_VERTEX_SHADER, vertexText);
+	const GLuint fragmentStage = compiledStage(GL_FRAGMENT_SHADER, buildFragmentShader());
+	GLint linked = GL_FALSE;
+	GLuint program = 0;
+	if (vertexStage != 0 && fragmentStage != 0) {
+		program = glCheck(glCreateProgram());
+		glCheck(glAttachShader(program, vertexStage));
+		glCheck(glAttachShader(program, fragmentStage));
+		glCheck(glBindAttribLocation(program, VertexAttribute::POSITION, "aVertexPosition"));
+		glCheck(glBindAttribLocation(program, VertexAttribute::COLOR, "aVertexColor"));
+		glCheck(glBindAttribLocation(program, VertexAttribute::NORMALS, "aVertexNormals"));
+		glCheck(glBindAttribLocation(program, VertexAttribute::UVS, "aVertexUVs"));
+		glCheck(glBindAttribLocation(program, instanceMvpLocation, "MVP"));
+		glCheck(glLinkProgram(program));
+		glCheck(glGetProgramiv(program, GL_LINK_STATUS, &linked));
+		glCheck(glDetachShader(program, vertexStage));
+		glCheck(glDetachShader(program, fragmentStage));
+	}
+	for (GLuint stage : {vertexStage, fragmentStage}) {
+		if (stage != 0) {
+			glCheck(glDeleteShader(stage));
+		}
+	}
+	if (linked != GL_TRUE) {
+		if (program != 0) {
+			glCheck(glDeleteProgram(program));
+		}
+		// Drawing goes on one draw at a time, as it would without instancing.
+		Log::warn("Instanced variant of a component shader could not be linked");
+		drawsInstanced = false;
+		return 0;
+	}
+	instancedProgramId = program;
+	vesk::useProgram(program);
+	for (int i = 0; i < ShaderComponentTexture::maxTextures; ++i) {
+		const GLint sampler =
+		    glCheck(glGetUniformLocation(program, ("textureSampler[" + std::to_string(i) + "]").c_str()));
+		if (sampler != -1) {
+			glCheck(glUniform1i(sampler, i));
+		}
+	}
+	instancedTextureCountLocation = glCheck(glGetUniformLocation(program, "numTextures"));
+	instancedTextureCount = 0;
+	return program;
+}
+
+void ComponentShaderBase::setInstancedTextureCount(int count) {
+	if (count != instancedTextureCount && instancedTextureCountLocation != -1) {
+		glCheck(glUniform1i(instancedTextureCountLocation, count));
+		instancedTextureCount = count;
+	}
+}
+
+void ComponentShaderBase::deleteInstancedProgram() {
+	if (instancedProgramId != 0) {
+		glCheck(glDeleteProgram(instancedProgramId));
+		vesk::forgetProgram(instancedProgramId);
+		instancedProgramId = 0;
+		instancedTextureCountLocation = -1;
 	}
 }

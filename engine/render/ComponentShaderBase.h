@@ -43,6 +43,16 @@ public:
 	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
 	void load() override;
 	void unload() override;
+	/// Raises `lightsDirty`.
+	void startFrame() override;
+
+	/// The program that draws many draws of one mesh at once: the same sources, with the
+	/// vertex stage reading the MVP from an attribute (one value per instance, or per vertex
+	/// of copies) instead of the uniform.
+	/// Linked at the first call while `drawsInstanced`; 0 when it cannot be.
+	GLuint instancedProgram();
+	/// Sends the texture count to the instanced program when it holds another one.
+	void setInstancedTextureCount(int count);
 
 	/// Lights still have to be sent this frame; raised by the per-frame pass, lowered by
 	/// the light upload.
@@ -52,4 +62,14 @@ public:
 	/// programs got them.
 	bool lightsSent = false;
 	std::vector<ShaderComponent*> components;
+
+	/// Where the instanced program reads each instance's MVP (four locations from here).
+	static constexpr GLuint instanceMvpLocation = 4;
+
+private:
+	void deleteInstancedProgram();
+
+	GLuint instancedProgramId = 0;
+	GLint instancedTextureCountLocation = -1;
+	int instancedTextureCount = 0;
 };

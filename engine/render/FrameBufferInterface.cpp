@@ -1,5 +1,6 @@
 #include "render/FrameBufferInterface.h"
 
+#include "render/GlBindings.h"
 #include "render/GlCheck.h"
 
 #include <algorithm>
@@ -63,7 +64,8 @@ void FrameBufferInterface::load() {
 	for (FrameBufferChannel& channel : frameBufferChannels) {
 		if (channel.bufferType == FrameBufferChannel::TEXTURE) {
 			glCheck(glGenTextures(1, &channel.id));
-			glCheck(glBindTexture(GL_TEXTURE_2D, channel.id));
+			vesk::forgetTexture(channel.id);
+			vesk::bindTexture2DOnActiveUnit(channel.id);
 			glCheck(glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(channel.internalFormat), w, h, 0,
 			                     channel.pixelFormat, channel.pixelType, nullptr));
 			glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(scaleModeMag)));
@@ -89,6 +91,7 @@ void FrameBufferInterface::unload() {
 	for (FrameBufferChannel& channel : frameBufferChannels) {
 		if (channel.bufferType == FrameBufferChannel::TEXTURE) {
 			glCheck(glDeleteTextures(1, &channel.id));
+			vesk::forgetTexture(channel.id);
 			channel.id = 0;
 		} else if (channel.bufferType == FrameBufferChannel::RENDER_BUFFER) {
 			glCheck(glDeleteRenderbuffers(1, &channel.id));
@@ -127,7 +130,7 @@ unsigned char* FrameBufferInterface::getPixelData(unsigned int channelIndex) {
 	}
 	auto* pixels =
 	    static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(channel.numChannels) * width * height));
-	glCheck(glBindTexture(GL_TEXTURE_2D, channel.id));
+	vesk::bindTexture2DOnActiveUnit(channel.id);
 	// Rows packed tightly, so the read never runs past a buffer sized without row padding.
 	GLint packAlignment = 4;
 	glCheck(glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment));

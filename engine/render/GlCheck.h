@@ -9,6 +9,20 @@
 #include <cstdint>
 #include <type_traits>
 
+namespace vesk {
+
+/// Draws held back by `DrawBatch` wait to be sent. Every GL call of the engine sends them
+/// first, so no state change and no read of the picture can come before a draw made earlier.
+inline bool drawsHeld = false;
+void sendHeldDraws();
+inline void sendHeldDrawsFirst() {
+	if (drawsHeld) {
+		sendHeldDraws();
+	}
+}
+
+} // namespace vesk
+
 #ifndef NDEBUG
 
 /// Makes `call` and reports, through the log, the error OpenGL recorded for it. Usable where
@@ -17,8 +31,8 @@
 
 #else
 
-/// Release builds make the call and nothing else.
-#define glCheck(call) (call)
+/// Release builds make the call and nothing else (after any held draws).
+#define glCheck(call) (::vesk::sendHeldDrawsFirst(), (call))
 
 #endif
 
@@ -36,6 +50,7 @@ void reportGlError(const char* file, int line, const char* call);
 std::uint64_t glErrorsReported();
 
 template <typename Call> decltype(auto) glChecked(Call&& call, const char* file, int line, const char* text) {
+	sendHeldDrawsFirst();
 	if constexpr (std::is_void_v<decltype(call())>) {
 		call();
 		reportGlError(file, line, text);

@@ -1,6 +1,7 @@
 #include "render/RenderSurface.h"
 
 #include "core/Log.h"
+#include "render/GlBindings.h"
 #include "render/GlCheck.h"
 #include "render/Shader.h"
 
@@ -40,7 +41,7 @@ void RenderSurface::load() {
 		return;
 	}
 	shader->load();
-	glCheck(glUseProgram(shader->programId));
+	vesk::useProgram(shader->programId);
 	MeshInterface::load();
 	configureDefaultVertexAttributes(shader);
 	glCheck(glBindVertexArray(0));
@@ -60,20 +61,19 @@ void RenderSurface::render(GLuint textureId) {
 	if (!buffersValid(false)) {
 		return;
 	}
-	glCheck(glUseProgram(shader->programId));
+	vesk::useProgram(shader->programId);
 	glCheck(glBindVertexArray(vaoId));
 	glCheck(glDisable(GL_BLEND));
 	const bool depthTest = glCheck(glIsEnabled(GL_DEPTH_TEST)) == GL_TRUE;
 	if (depthTest) {
 		glCheck(glDisable(GL_DEPTH_TEST));
 	}
+	// Bound here rather than through the record: a name that is no texture fails on this line.
 	glCheck(glActiveTexture(GL_TEXTURE0));
 	glCheck(glBindTexture(GL_TEXTURE_2D, textureId));
+	vesk::noteTextureBound(0, textureId);
 	// Properties of the texture object: they stay on it after the draw.
-	glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(uvEdgeMode)));
-	glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(uvEdgeMode)));
-	glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(scaleModeMag)));
-	glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(scaleModeMin)));
+	vesk::setSampling(textureId, uvEdgeMode, scaleModeMag, scaleModeMin);
 	// The picture changes every frame, so its mipmaps would be stale; they are rebuilt only
 	// when the filter reads them.
 	if (isMipmapFilter(scaleModeMin)) {

@@ -3,7 +3,7 @@
 #include "core/Files.h"
 #include "core/Log.h"
 #include "core/RenderOptions.h"
-#include "render/ComponentShaderBase.h"
+#include "render/GlBindings.h"
 #include "render/GlCheck.h"
 #include "render/Vertex.h"
 
@@ -73,6 +73,7 @@ Shader::~Shader() {
 	// rather than staying behind in the context.
 	if (loaded && programId != 0 && programId != noProgram && glCheck(glIsProgram(programId))) {
 		glCheck(glDeleteProgram(programId));
+		vesk::forgetProgram(programId);
 	}
 	if (auto it = std::find(allShaders.begin(), allShaders.end(), this); it != allShaders.end()) {
 		allShaders.erase(it);
@@ -192,6 +193,7 @@ void Shader::unload() {
 		Log::error("not actually a shader?");
 	} else {
 		glCheck(glDeleteProgram(programId));
+		vesk::forgetProgram(programId);
 		programId = 0;
 		resetLocations();
 		isDirty = true;
@@ -224,20 +226,20 @@ GLint Shader::uniformLocation(const std::string& uniformName) {
 void Shader::setUniform(const std::string& uniformName, float value) {
 	const GLint location = uniformLocation(uniformName);
 	if (location != -1) {
-		glCheck(glUseProgram(programId));
+		vesk::useProgram(programId);
 		glCheck(glUniform1f(location, value));
 	}
 }
 
 void Shader::refreshAll(MatrixStack* matrixStack, RenderOptions* renderOptions) {
+	// Once a frame, whatever GL calls were made behind the engine's back stop misleading it.
+	vesk::forgetBindings();
 	// By index: a shader created while another cleans is appended and visited too.
 	for (std::size_t i = 0; i < allShaders.size(); ++i) {
 		Shader* shader = allShaders[i];
-		if (auto* componentShader = dynamic_cast<ComponentShaderBase*>(shader)) {
-			componentShader->lightsDirty = true;
-		}
+		shader->startFrame();
 		if (shader->programId != noProgram) {
-			glCheck(glUseProgram(shader->programId));
+			vesk::useProgram(shader->programId);
 			renderOptions->shader = shader;
 			shader->clean(matrixStack, renderOptions, nullptr);
 		}

@@ -38,6 +38,8 @@ public:
 	/// `configureUniforms` if dirty, then clean.
 	virtual void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node);
 	virtual void makeDirty();
+	/// Called by the per-frame pass before the shader cleans; nothing by default.
+	virtual void startFrame() {}
 
 	/// Compiles and links the stored sources. A compile or link failure is an error that
 	/// carries the source or the program's info log.
@@ -89,6 +91,9 @@ public:
 	/// The sources were generated and accepted by the component shader generator; only
 	/// such shaders can be given to a `MeshEntity`.
 	bool isCompiled = false;
+	/// Several draws of one mesh with this shader may go out as one instanced draw
+	/// (`DrawBatch`): only a component shader whose draws differ by nothing but the MVP.
+	bool drawsInstanced = false;
 
 	Shader(const Shader&) = delete;
 	Shader& operator=(const Shader&) = delete;

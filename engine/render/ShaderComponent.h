@@ -32,6 +32,9 @@ public:
 	/// Sends what the program does not hold yet. By default that is everything while `dirty`
 	/// and nothing after; components with uniforms of the drawn mesh send those at every draw.
 	virtual void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node);
+	/// Draws of one mesh can share this component's uniforms: everything it sends is the same
+	/// for each of them, the MVP aside. Asked once the component has loaded.
+	virtual bool instanceable() const { return false; }
 
 	ComponentShaderBase* shader;
 	/// The program does not hold this component's values: set at construction, by a full

@@ -5,6 +5,7 @@
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
 #include "render/ComponentShaderBase.h"
+#include "render/GlBindings.h"
 #include "render/GlCheck.h"
 #include "render/Light.h"
 #include "render/MeshInterface.h"
@@ -13,6 +14,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -31,28 +33,47 @@ SamplerLocations samplerLocationsIn(ComponentShaderBase* shader) {
 	return locations;
 }
 
+/// A location of -1 is a uniform the compiler dropped: nothing to send.
+void sendInt(GLint location, int value) {
+	if (location != -1) {
+		glCheck(glUniform1i(location, value));
+	}
+}
+
+void sendFloat(GLint location, float value) {
+	if (location != -1) {
+		glCheck(glUniform1f(location, value));
+	}
+}
+
 /// Binds the drawn mesh's textures to units 0, 1, 2 ... and points the sampler array at
-/// them. For any other node only the texture count of the last mesh is sent again. The
+/// them. For any other node only a program that never had a texture count gets one. The
 /// active unit is left on the last texture's, whose sampling the mesh then sets.
 void bindMeshTextures(NodeRenderable* node, GLint numTexturesLocation, int& lastNumTextures,
-                      const SamplerLocations& samplerLocations) {
-	auto* mesh = dynamic_cast<MeshInterface*>(node);
+                      const SamplerLocations& samplerLocations, ShaderComponentTexture::SentTextures& sent) {
+	MeshInterface* mesh = node != nullptr ? node->asMesh() : nullptr;
 	if (mesh == nullptr) {
-		glCheck(glUniform1i(numTexturesLocation, lastNumTextures));
+		if (!sent.count) {
+			sendInt(numTexturesLocation, lastNumTextures);
+			sent.count = true;
+		}
 		return;
 	}
 	const auto count = static_cast<int>(mesh->textures.size());
-	if (count != lastNumTextures) {
-		glCheck(glUniform1i(numTexturesLocation, count));
+	if (count != lastNumTextures || !sent.count) {
+		sendInt(numTexturesLocation, count);
 		lastNumTextures = count;
+		sent.count = true;
 	}
 	for (int i = 0; i < count; ++i) {
-		glCheck(glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i)));
-		glCheck(glBindTexture(GL_TEXTURE_2D, mesh->textures[static_cast<std::size_t>(i)]->textureId));
-		// A texture past the sampler array is bound but not sampled.
-		if (i < maxTextures) {
-			glCheck(glUniform1i(samplerLocations[static_cast<std::size_t>(i)], i));
+		vesk::bindTexture2D(static_cast<GLuint>(i), mesh->textures[static_cast<std::size_t>(i)]->textureId);
+	}
+	// A texture past the sampler array is bound but not sampled.
+	if (count > 0 && !sent.samplers) {
+		for (int i = 0; i < maxTextures; ++i) {
+			sendInt(samplerLocations[static_cast<std::size_t>(i)], i);
 		}
+		sent.samplers = true;
 	}
 }
 
@@ -101,11 +122,13 @@ void ShaderComponentMVP::load() {
 		viewMatLocation = uniformLocation("viewMat");
 		projectionMatLocation = uniformLocation("projectionMat");
 		mvpLocation = uniformLocation("MVP");
+		holds.fill(false);
 	}
 	ShaderComponent::load();
 }
 
 void ShaderComponentMVP::unload() {
+	holds.fill(false);
 	modelMatLocation = -1;
 	viewMatLocation = -1;
 	projectionMatLocation = -1;
@@ -114,10 +137,22 @@ void ShaderComponentMVP::unload() {
 }
 
 void ShaderComponentMVP::configureUniforms(MatrixStack* matrixStack, RenderOptions*, NodeRenderable*) {
-	glCheck(glUniformMatrix4fv(modelMatLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->modelMatrix)));
-	glCheck(glUniformMatrix4fv(viewMatLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->viewMatrix)));
-	glCheck(glUniformMatrix4fv(projectionMatLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->projectionMatrix)));
-	glCheck(glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, glm::value_ptr(matrixStack->getMVP())));
+	const GLint locations[] = {modelMatLocation, viewMatLocation, projectionMatLocation, mvpLocation};
+	const glm::mat4* matrices[] = {&matrixStack->modelMatrix, &matrixStack->viewMatrix, &matrixStack->projectionMatrix,
+	                               &matrixStack->getMVP()};
+	for (std::size_t k = 0; k < sent.size(); ++k) {
+		// Compared bit for bit: the program then holds exactly what a new upload would give it.
+		if (locations[k] == -1 || (holds[k] && std::memcmp(&sent[k], matrices[k], sizeof(glm::mat4)) == 0)) {
+			continue;
+		}
+		glCheck(glUniformMatrix4fv(locations[k], 1, GL_FALSE, glm::value_ptr(*matrices[k])));
+		sent[k] = *matrices[k];
+		holds[k] = true;
+	}
+}
+
+bool ShaderComponentMVP::instanceable() const {
+	return mvpLocation != -1 && modelMatLocation == -1 && viewMatLocation == -1 && projectionMatLocation == -1;
 }
 
 void ShaderComponentMVP::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
@@ -168,6 +203,7 @@ void ShaderComponentTexture::load() {
 	if (!loaded) {
 		numTexturesLocation = uniformLocation("numTextures");
 		samplerLocations = samplerLocationsIn(shader);
+		sentTextures = {};
 	}
 	ShaderComponent::load();
 }
@@ -176,11 +212,12 @@ void ShaderComponentTexture::unload() {
 	numTexturesLocation = -1;
 	samplerLocations.fill(-1);
 	lastNumTextures = 0;
+	sentTextures = {};
 	ShaderComponent::unload();
 }
 
 void ShaderComponentTexture::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable* node) {
-	bindMeshTextures(node, numTexturesLocation, lastNumTextures, samplerLocations);
+	bindMeshTextures(node, numTexturesLocation, lastNumTextures, samplerLocations, sentTextures);
 }
 
 void ShaderComponentTexture::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
@@ -300,7 +337,7 @@ void ShaderComponentDiffuse::configureUniforms(MatrixStack*, RenderOptions* rend
 	const auto count = static_cast<int>(lights.size());
 	// The generated loop runs numLights times over a 32-element array: never send more.
 	const int sent = std::min(count, maxLights);
-	glCheck(glUniform1i(shader->numLightsLocation, sent));
+	sendInt(shader->numLightsLocation, sent);
 	if (count > maxLights) {
 		Log::warn("Number of lights surpasses the max allowed number of lights");
 	}
@@ -377,9 +414,9 @@ void ShaderComponentTint::setTint(float red, float green, float blue) {
 }
 
 void ShaderComponentTint::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) {
-	glCheck(glUniform1f(tintRedLocation, tintRed));
-	glCheck(glUniform1f(tintGreenLocation, tintGreen));
-	glCheck(glUniform1f(tintBlueLocation, tintBlue));
+	sendFloat(tintRedLocation, tintRed);
+	sendFloat(tintGreenLocation, tintGreen);
+	sendFloat(tintBlueLocation, tintBlue);
 }
 
 // ---- Alpha
@@ -422,7 +459,7 @@ void ShaderComponentAlpha::setAlpha(float value) {
 }
 
 void ShaderComponentAlpha::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) {
-	glCheck(glUniform1f(alphaLocation, alpha));
+	sendFloat(alphaLocation, alpha);
 }
 
 // ---- Depth offset
@@ -449,7 +486,7 @@ void ShaderComponentDepthOffset::configureUniforms(MatrixStack*, RenderOptions*,
 		depthOffsetFrame = vesk::step.cycles;
 		currentDepthOffset = 0.0f;
 	}
-	glCheck(glUniform1f(depthOffsetLocation, currentDepthOffset));
+	sendFloat(depthOffsetLocation, currentDepthOffset);
 }
 
 void ShaderComponentDepthOffset::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
@@ -502,6 +539,7 @@ void ShaderComponentText::load() {
 		numTexturesLocation = uniformLocation("numTextures");
 		textColorLocation = uniformLocation("textColor");
 		samplerLocations = samplerLocationsIn(shader);
+		sentTextures = {};
 	}
 	ShaderComponent::load();
 }
@@ -511,17 +549,18 @@ void ShaderComponentText::unload() {
 	textColorLocation = -1;
 	samplerLocations.fill(-1);
 	lastNumTextures = 0;
+	sentTextures = {};
 	ShaderComponent::unload();
 }
 
 void ShaderComponentText::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable* node) {
-	bindMeshTextures(node, numTexturesLocation, lastNumTextures, samplerLocations);
+	bindMeshTextures(node, numTexturesLocation, lastNumTextures, samplerLocations, sentTextures);
 	sendTextColor();
 }
 
 void ShaderComponentText::clean(MatrixStack*, RenderOptions*, NodeRenderable* node) {
 	if (node != nullptr) {
-		bindMeshTextures(node, numTexturesLocation, lastNumTextures, samplerLocations);
+		bindMeshTextures(node, numTexturesLocation, lastNumTextures, samplerLocations, sentTextures);
 	}
 	if (dirty) {
 		sendTextColor();
@@ -530,5 +569,7 @@ void ShaderComponentText::clean(MatrixStack*, RenderOptions*, NodeRenderable* no
 }
 
 void ShaderComponentText::sendTextColor() {
-	glCheck(glUniform4f(textColorLocation, textColor.r, textColor.g, textColor.b, textColor.a));
+	if (textColorLocation != -1) {
+		glCheck(glUniform4f(textColorLocation, textColor.r, textColor.g, textColor.b, textColor.a));
+	}
 }

@@ -3,6 +3,7 @@
 #include "render/ShaderComponent.h"
 
 #include <GL/glew.h>
+#include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
 #include <array>
@@ -26,11 +27,19 @@ public:
 	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
 	void load() override;
 	void unload() override;
+	/// While the program reads no matrix but the MVP.
+	bool instanceable() const override;
 
 	GLint modelMatLocation = -1;
 	GLint viewMatLocation = -1;
 	GLint projectionMatLocation = -1;
 	GLint mvpLocation = -1;
+
+private:
+	/// The matrices the program holds, in the order of the locations above; a matrix is sent
+	/// only when it differs. Forgotten when the program is linked again.
+	std::array<glm::mat4, 4> sent{};
+	std::array<bool, 4> holds{};
 };
 
 /// Multiplies the colour by the first of the drawn mesh's textures (up to five are bound).
@@ -48,6 +57,7 @@ public:
 	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
 	void load() override;
 	void unload() override;
+	bool instanceable() const override { return true; }
 
 	GLint numTexturesLocation = -1;
 	/// The texture count the program holds.
@@ -58,8 +68,17 @@ public:
 	/// Locations of the elements of the sampler array, one by one.
 	using SamplerLocations = std::array<GLint, maxTextures>;
 
+	/// What a texture-binding component has sent to its program since it was linked.
+	struct SentTextures {
+		/// The texture count, at the latest with the first draw.
+		bool count = false;
+		/// Element i of the sampler array reads unit i, which never changes after.
+		bool samplers = false;
+	};
+
 private:
 	SamplerLocations samplerLocations{-1, -1, -1, -1, -1};
+	SentTextures sentTextures;
 };
 
 /// Per-fragment lighting from up to 32 lights of the render options' light list. The
@@ -180,4 +199,5 @@ private:
 	void sendTextColor();
 
 	ShaderComponentTexture::SamplerLocations samplerLocations{-1, -1, -1, -1, -1};
+	ShaderComponentTexture::SentTextures sentTextures;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Files.h"
 #include "core/Log.h"
+#include "render/GlBindings.h"
 #include "render/GlCheck.h"
 #include "render/JpegTables.h"
 #include "render/TgaWriter.h"
@@ -68,6 +69,7 @@ void Texture::unload() {
 	Log::info("Unloading texture: " + src);
 	if (textureId != 0) {
 		glCheck(glDeleteTextures(1, &textureId));
+		vesk::forgetTexture(textureId);
 		textureId = 0;
 	}
 	NodeLoadable::unload();
@@ -146,6 +148,8 @@ void Texture::createTexture() {
 	// Checked before the name exists: thrown after it, nothing would own the name to delete it.
 	formatFor(numChannels);
 	glCheck(glGenTextures(1, &textureId));
+	// Whatever the engine remembers of a name from before is not this texture's.
+	vesk::forgetTexture(textureId);
 	bufferData();
 }
 
@@ -159,7 +163,7 @@ void Texture::refresh() {
 
 void Texture::upload(bool allocate) {
 	const GLenum format = formatFor(numChannels);
-	glCheck(glBindTexture(GL_TEXTURE_2D, textureId));
+	vesk::bindTexture2DOnActiveUnit(textureId);
 	// Decoded rows are packed; GL's default of 4-byte rows would skew (and read past the
 	// end of) 1- and 3-channel images whose rows are not a multiple of 4 bytes long.
 	GLint previousAlignment = 4;
