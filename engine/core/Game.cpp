@@ -15,6 +15,7 @@
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "platform/Platform.h"
+#include "render/GlBindings.h"
 #include "render/GlCheck.h"
 #include "render/ProgrammaticTexture.h"
 #include "render/Shader.h"
@@ -295,6 +296,8 @@ void Game::toggleFullScreen() {
 	vesk::config.fullscreen = !vesk::config.fullscreen;
 	vesk::window = vesk::initWindow();
 	glfwMakeContextCurrent(vesk::window);
+	// A new context has nothing bound; the record of what the old one had must not skip a bind.
+	vesk::forgetBindings();
 	load();
 }
 
