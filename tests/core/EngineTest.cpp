@@ -149,10 +149,14 @@ TEST_F(FocusTest, TheClickThatGivesFocusBackIsSwallowedPressAndRelease) {
 		SCOPED_TRACE(c.name);
 		focusCallback(w, GLFW_FALSE);
 		focusCallback(w, GLFW_TRUE);
-		glfwSetCursorPos(w, c.x, c.y);
+		// The pointer belongs to the whole display: another test's start-up may warp it between
+		// placing and reading it, so it is placed again until it stays.
 		double x = -1.0;
 		double y = -1.0;
-		glfwGetCursorPos(w, &x, &y);
+		for (int attempt = 0; attempt < 5 && (x != c.x || y != c.y); ++attempt) {
+			glfwSetCursorPos(w, c.x, c.y);
+			glfwGetCursorPos(w, &x, &y);
+		}
 		ASSERT_EQ(x, c.x);
 		ASSERT_EQ(y, c.y);
 		mouse.update(nullptr);
