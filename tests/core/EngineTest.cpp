@@ -4,11 +4,14 @@
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
+#include "support/VirtualDisplay.h"
 
 #include <GLFW/glfw3.h>
 
 #include <filesystem>
 #include <sstream>
+
+#include <stdlib.h>
 
 using namespace vesk;
 
@@ -83,6 +86,18 @@ TEST(InputCallbacks, ScrollDeliversOnlyTheVerticalOffset) {
 
 class FocusTest : public GlTest {
 protected:
+	/// On a display of their own: the pointer belongs to the whole display, and another test
+	/// program's window with the cursor disabled holds it confined to that window, so pointer
+	/// placements outside it would not take. The server is started before the window's
+	/// connection and so ends after everything that talks to it at exit.
+	static void SetUpTestSuite() {
+		static const VirtualDisplay display;
+		if (!display.name().empty()) {
+			setenv("DISPLAY", display.name().c_str(), 1);
+		}
+		GlTest::SetUpTestSuite();
+	}
+
 	GLFWwindow* w = nullptr;
 	LogCapture log;
 	void SetUp() override {
@@ -149,14 +164,10 @@ TEST_F(FocusTest, TheClickThatGivesFocusBackIsSwallowedPressAndRelease) {
 		SCOPED_TRACE(c.name);
 		focusCallback(w, GLFW_FALSE);
 		focusCallback(w, GLFW_TRUE);
-		// The pointer belongs to the whole display: another test's start-up may warp it between
-		// placing and reading it, so it is placed again until it stays.
+		glfwSetCursorPos(w, c.x, c.y);
 		double x = -1.0;
 		double y = -1.0;
-		for (int attempt = 0; attempt < 5 && (x != c.x || y != c.y); ++attempt) {
-			glfwSetCursorPos(w, c.x, c.y);
-			glfwGetCursorPos(w, &x, &y);
-		}
+		glfwGetCursorPos(w, &x, &y);
 		ASSERT_EQ(x, c.x);
 		ASSERT_EQ(y, c.y);
 		mouse.update(nullptr);
