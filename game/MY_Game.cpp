@@ -7,8 +7,6 @@
 #include "audio/OpenAL_Sound.h"
 #include "content/AssetAudio.h"
 #include "core/Engine.h"
-#include "core/ReplayPlayer.h"
-#include "core/ReplayRecorder.h"
 
 #include <GLFW/glfw3.h>
 
@@ -53,11 +51,7 @@ void MY_Game::addSplashes() {
 }
 
 void MY_Game::beginReplays() {
-	if (vesk::config.replay.empty()) {
-		return;
-	}
-	const ReplaySpeed speed = vesk::config.replaySpeed == "fastest" ? ReplaySpeed::Fastest : ReplaySpeed::Recorded;
-	if (!playReplay(vesk::config.replay, speed)) {
+	if (!playConfiguredReplay()) {
 		return;
 	}
 	// As the recorded round began: the menu took the click, so it was ready, and the window

@@ -78,11 +78,8 @@ void Game::init() {
 }
 
 void Game::beginReplays() {
-	if (!vesk::config.replay.empty()) {
-		const ReplaySpeed speed = vesk::config.replaySpeed == "fastest" ? ReplaySpeed::Fastest : ReplaySpeed::Recorded;
-		if (playReplay(vesk::config.replay, speed)) {
-			return;
-		}
+	if (playConfiguredReplay()) {
+		return;
 	}
 	if (vesk::config.recordReplays) {
 		platform::createFolder("data/replays");
@@ -126,6 +123,14 @@ bool Game::playReplay(const std::string& path, ReplaySpeed speed) {
 	replay = std::move(opened);
 	Log::info("Playing replay \"" + path + "\"");
 	return true;
+}
+
+bool Game::playConfiguredReplay() {
+	if (vesk::config.replay.empty()) {
+		return false;
+	}
+	return playReplay(vesk::config.replay,
+	                  vesk::config.replaySpeed == "fastest" ? ReplaySpeed::Fastest : ReplaySpeed::Recorded);
 }
 
 bool Game::replaying() const {

@@ -119,6 +119,8 @@ protected:
 	/// "data/replays", named by the local date and time. A game whose replays cover less than a
 	/// run (one round, say) replaces it.
 	virtual void beginReplays();
+	/// Plays the replay the "replay" setting names, at "replaySpeed"; whether one plays.
+	bool playConfiguredReplay();
 
 private:
 	void carryOutSwitch();

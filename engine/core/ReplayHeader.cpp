@@ -4,6 +4,7 @@
 #include "core/Engine.h"
 #include "core/JsonMembers.h"
 #include "core/Random.h"
+#include "input/InputSnapshot.h"
 
 #include <GLFW/glfw3.h>
 #include <json/value.h>
@@ -81,10 +82,12 @@ bool ReplayHeader::read(const Json::Value& line, std::string& problem) {
 	if (!fpsValue.isNumeric() || !(fpsValue.asDouble() >= 1.0 && fpsValue.asDouble() <= 1000.0)) {
 		return fail("\"fps\" must be a number from 1 to 1000");
 	}
-	if (!window.isArray() || window.size() != 2 || !window[0].isIntegral() || !window[1].isIntegral() ||
-	    window[0].asLargestInt() < 0 || window[1].asLargestInt() < 0 || window[0].asLargestInt() > 16384 ||
-	    window[1].asLargestInt() > 16384) {
-		return fail("\"window\" must be an array of two whole numbers from 0 to 16384");
+	const auto isSide = [](const Json::Value& side) {
+		return side.isIntegral() && side.asLargestInt() >= 0 && side.asLargestInt() <= InputSnapshot::largestWindowSide;
+	};
+	if (!window.isArray() || window.size() != 2 || !isSide(window[0]) || !isSide(window[1])) {
+		return fail("\"window\" must be an array of two whole numbers from 0 to " +
+		            std::to_string(InputSnapshot::largestWindowSide));
 	}
 	if (!line["title"].isString()) {
 		return fail("\"title\" must be text");

@@ -172,14 +172,7 @@ void ReplayPlayer::feedStep() {
 	if (finished()) {
 		return;
 	}
-	// What the live window reported since the last step is kept for the hand-back.
-	if (vesk::focused != shownFocused) {
-		liveFocused = vesk::focused;
-	}
-	Mouse& mouse = Mouse::getInstance();
-	if (mouse.active != shownMouseActive) {
-		liveMouseActive = mouse.active;
-	}
+	noteLiveFocus();
 	const InputSnapshot& input = lines[line].input;
 	input.apply();
 	shownFocused = input.focused;
@@ -190,24 +183,29 @@ void ReplayPlayer::feedStep() {
 	}
 }
 
+void ReplayPlayer::noteLiveFocus() {
+	// Whatever differs from what the replay showed last, the live window changed since.
+	if (vesk::focused != shownFocused) {
+		liveFocused = vesk::focused;
+	}
+	if (Mouse::getInstance().active != shownMouseActive) {
+		liveMouseActive = Mouse::getInstance().active;
+	}
+}
+
 void ReplayPlayer::handBack() {
 	if (!started || handedBack) {
 		return;
 	}
 	handedBack = true;
 	vesk::readJoystick = std::move(previousReader);
-	if (vesk::focused != shownFocused) {
-		liveFocused = vesk::focused;
-	}
+	noteLiveFocus();
 	Keyboard& keyboard = Keyboard::getInstance();
 	keyboard.keysDown.clear();
 	keyboard.justDownKeys.clear();
 	keyboard.justUpKeys.clear();
 	keyboard.shift = keyboard.control = keyboard.alt = keyboard.super = false;
 	Mouse& mouse = Mouse::getInstance();
-	if (mouse.active != shownMouseActive) {
-		liveMouseActive = mouse.active;
-	}
 	mouse.buttonsDown.clear();
 	mouse.justPressedButtons.clear();
 	mouse.justReleasedButtons.clear();

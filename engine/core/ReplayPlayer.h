@@ -61,6 +61,8 @@ private:
 	/// The line number (from 1) of the first controller this machine lacks, or 0.
 	std::size_t missingController(int& slot) const;
 	void start();
+	/// Keeps the focus the live window reported since the last step, for the hand-back.
+	void noteLiveFocus();
 
 	std::vector<Line> lines;
 	/// Line numbers in the file, for messages.

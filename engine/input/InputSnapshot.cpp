@@ -14,7 +14,6 @@
 namespace {
 // Largest values a replay may carry: beyond them a file is damaged, not a game.
 constexpr double largestCoordinate = 1.0e6;
-constexpr int largestWindowSide = 16384;
 constexpr std::size_t mostControllerButtons = 256;
 constexpr std::size_t mostControllerAxes = 64;
 
@@ -148,9 +147,10 @@ public:
 		if (member == nullptr) {
 			return true;
 		}
-		if (!member->isArray() || member->size() != 2 || !isWhole((*member)[0], 0, largestWindowSide) ||
-		    !isWhole((*member)[1], 0, largestWindowSide)) {
-			return fail(name, "an array of two whole numbers from 0 to " + std::to_string(largestWindowSide));
+		if (!member->isArray() || member->size() != 2 || !isWhole((*member)[0], 0, InputSnapshot::largestWindowSide) ||
+		    !isWhole((*member)[1], 0, InputSnapshot::largestWindowSide)) {
+			return fail(name,
+			            "an array of two whole numbers from 0 to " + std::to_string(InputSnapshot::largestWindowSide));
 		}
 		width = (*member)[0].asInt();
 		height = (*member)[1].asInt();

@@ -15,6 +15,9 @@ class Value;
 /// reading of each controller. A replay is a run of these; it stores only what changed from
 /// one step to the next, so the snapshot writes and reads its own changes.
 struct InputSnapshot {
+	/// The largest window side a replay may carry: beyond it a file is damaged, not a game.
+	static constexpr int largestWindowSide = 16384;
+
 	std::set<int> keys;
 	std::set<int> keysJustDown;
 	std::set<int> keysJustUp;

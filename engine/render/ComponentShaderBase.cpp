@@ -5,28 +5,8 @@
 #include "render/GlCheck.h"
 #include "render/ShaderComponent.h"
 #include "render/ShaderComponents.h"
-#include "render/Vertex.h"
 
 #include <string>
-
-namespace {
-
-GLuint compiledStage(GLenum type, const std::string& source) {
-	const GLuint stage = glCheck(glCreateShader(type));
-	const GLchar* text = source.c_str();
-	const auto length = static_cast<GLint>(source.size());
-	glCheck(glShaderSource(stage, 1, &text, &length));
-	glCheck(glCompileShader(stage));
-	GLint status = GL_FALSE;
-	glCheck(glGetShaderiv(stage, GL_COMPILE_STATUS, &status));
-	if (status != GL_TRUE) {
-		glCheck(glDeleteShader(stage));
-		return 0;
-	}
-	return stage;
-}
-
-} // namespace
 
 ComponentShaderBase::ComponentShaderBase() = default;
 
@@ -169,33 +149,10 @@ GLuint ComponentShaderBase::instancedProgram() {
 		return 0;
 	}
 	vertexText.replace(at, uniformMvp.size(), "in mat4 MVP;\n");
-	const GLuint vertexStage = compiledStage(GL_VERTEX_SHADER, vertexText);
-	const GLuint fragmentStage = compiledStage(GL_FRAGMENT_SHADER, buildFragmentShader());
-	GLint linked = GL_FALSE;
-	GLuint program = 0;
-	if (vertexStage != 0 && fragmentStage != 0) {
-		program = glCheck(glCreateProgram());
-		glCheck(glAttachShader(program, vertexStage));
-		glCheck(glAttachShader(program, fragmentStage));
-		glCheck(glBindAttribLocation(program, VertexAttribute::POSITION, "aVertexPosition"));
-		glCheck(glBindAttribLocation(program, VertexAttribute::COLOR, "aVertexColor"));
-		glCheck(glBindAttribLocation(program, VertexAttribute::NORMALS, "aVertexNormals"));
-		glCheck(glBindAttribLocation(program, VertexAttribute::UVS, "aVertexUVs"));
-		glCheck(glBindAttribLocation(program, instanceMvpLocation, "MVP"));
-		glCheck(glLinkProgram(program));
-		glCheck(glGetProgramiv(program, GL_LINK_STATUS, &linked));
-		glCheck(glDetachShader(program, vertexStage));
-		glCheck(glDetachShader(program, fragmentStage));
-	}
-	for (GLuint stage : {vertexStage, fragmentStage}) {
-		if (stage != 0) {
-			glCheck(glDeleteShader(stage));
-		}
-	}
-	if (linked != GL_TRUE) {
-		if (program != 0) {
-			glCheck(glDeleteProgram(program));
-		}
+	std::string failure;
+	const GLuint program = buildProgram({{GL_VERTEX_SHADER, vertexText}, {GL_FRAGMENT_SHADER, buildFragmentShader()}},
+	                                    {{instanceMvpLocation, "MVP"}}, failure);
+	if (program == 0) {
 		// Drawing goes on one draw at a time, as it would without instancing.
 		Log::warn("Instanced variant of a component shader could not be linked");
 		drawsInstanced = false;

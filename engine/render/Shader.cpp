@@ -128,28 +128,16 @@ void Shader::setSources(const std::string& vertexSource, const std::string& frag
 	hasGeometryShader = true;
 }
 
-void Shader::load() {
-	if (loaded) {
-		return;
-	}
+GLuint Shader::buildProgram(const std::vector<std::pair<GLenum, std::string>>& sources,
+                            const std::vector<std::pair<GLuint, const char*>>& extraAttributes, std::string& failure) {
 	std::vector<GLuint> stages;
-	std::string failure;
-	const auto compile = [&](GLenum type, const std::string& source) {
-		if (failure.empty()) {
-			if (GLuint stage = compileStage(type, source, failure); stage != 0) {
-				stages.push_back(stage);
-			}
+	for (const auto& [type, source] : sources) {
+		const GLuint stage = compileStage(type, source, failure);
+		if (stage == 0) {
+			deleteStages(stages);
+			return 0;
 		}
-	};
-	compile(GL_VERTEX_SHADER, vertSource);
-	compile(GL_FRAGMENT_SHADER, fragSource);
-	if (hasGeometryShader) {
-		compile(GL_GEOMETRY_SHADER, geomSource);
-	}
-	if (!failure.empty()) {
-		deleteStages(stages);
-		Log::error(failure);
-		return;
+		stages.push_back(stage);
 	}
 
 	const GLuint program = glCheck(glCreateProgram());
@@ -162,19 +150,41 @@ void Shader::load() {
 	glCheck(glBindAttribLocation(program, VertexAttribute::COLOR, "aVertexColor"));
 	glCheck(glBindAttribLocation(program, VertexAttribute::NORMALS, "aVertexNormals"));
 	glCheck(glBindAttribLocation(program, VertexAttribute::UVS, "aVertexUVs"));
+	for (const auto& [location, name] : extraAttributes) {
+		glCheck(glBindAttribLocation(program, location, name));
+	}
 	glCheck(glLinkProgram(program));
 	GLint linked = GL_FALSE;
 	glCheck(glGetProgramiv(program, GL_LINK_STATUS, &linked));
 	if (linked != GL_TRUE) {
-		const std::string message = "Shader could not be loaded" + infoLog(program, true);
+		failure = "Shader could not be loaded" + infoLog(program, true);
 		glCheck(glDeleteProgram(program));
 		deleteStages(stages);
-		Log::error(message);
-		return;
+		return 0;
 	}
+	// The vertex and fragment stages are detached; a geometry stage stays attached to the
+	// program (deleted, it goes with the program).
 	glCheck(glDetachShader(program, stages[0]));
 	glCheck(glDetachShader(program, stages[1]));
 	deleteStages(stages);
+	return program;
+}
+
+void Shader::load() {
+	if (loaded) {
+		return;
+	}
+	std::vector<std::pair<GLenum, std::string>> sources = {{GL_VERTEX_SHADER, vertSource},
+	                                                       {GL_FRAGMENT_SHADER, fragSource}};
+	if (hasGeometryShader) {
+		sources.emplace_back(GL_GEOMETRY_SHADER, geomSource);
+	}
+	std::string failure;
+	const GLuint program = buildProgram(sources, {}, failure);
+	if (program == 0) {
+		Log::error(failure);
+		return;
+	}
 	programId = program;
 
 	aVertexPositionLocation = glCheck(glGetAttribLocation(programId, "aVertexPosition"));

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class MatrixStack;
@@ -97,6 +98,15 @@ public:
 
 	Shader(const Shader&) = delete;
 	Shader& operator=(const Shader&) = delete;
+
+protected:
+	/// Compiles `sources` (type and text of each stage, in order) and links them into a program
+	/// with the engine's vertex attributes at their fixed places and `extraAttributes` at theirs.
+	/// 0, with the reason in `failure` and nothing left behind, when a stage does not compile
+	/// or the program does not link.
+	static GLuint buildProgram(const std::vector<std::pair<GLenum, std::string>>& sources,
+	                           const std::vector<std::pair<GLuint, const char*>>& extraAttributes,
+	                           std::string& failure);
 
 private:
 	void resetLocations();
