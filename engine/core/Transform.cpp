@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 // The first transform made in the process creates the transform indicator here (its shared
@@ -183,12 +184,31 @@ void Transform::unload() {
 	NodeLoadable::unload();
 }
 
+void Transform::prefetchChild(std::size_t index) const {
+	if (index >= children.size()) {
+		return;
+	}
+	// Nodes made together lie together: a sprite's entity, its transforms, their lists and
+	// the wrapper that holds it were allocated one after another. Fetching the memory either
+	// side of the next child while this one is walked turns a chain of cache misses per
+	// child (node, interface part, list, grandchild...) into loads that are already under
+	// way. A prefetch never faults, so a child that lives elsewhere costs only the fetches.
+#if defined(__GNUC__) || defined(__clang__)
+	// Integer arithmetic: the addresses may lie outside the child object.
+	const auto around = reinterpret_cast<std::uintptr_t>(children[index]);
+	for (std::ptrdiff_t offset = -prefetchReach; offset < prefetchReach; offset += cacheLine) {
+		__builtin_prefetch(reinterpret_cast<const void*>(around + static_cast<std::uintptr_t>(offset)));
+	}
+#endif
+}
+
 void Transform::update(Step* step) {
 	// A child may remove itself or a sibling while it updates, so the walk goes by index and
 	// finds its place again by the child it just updated; it never touches a removed child.
 	std::size_t i = 0;
 	while (i < children.size()) {
 		NodeChild* child = children[i];
+		prefetchChild(i + 1);
 		if (NodeUpdatable* updatable = child->asUpdatable()) {
 			updatable->update(step);
 		}
@@ -209,7 +229,9 @@ void Transform::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	if (!isIdentity) {
 		matrixStack->applyMatrix(getModelMatrix());
 	}
-	for (NodeChild* child : children) {
+	for (std::size_t i = 0; i < children.size(); ++i) {
+		prefetchChild(i + 1);
+		NodeChild* child = children[i];
 		if (NodeRenderable* renderable = child->asRenderable()) {
 			renderable->render(matrixStack, renderOptions);
 		}
@@ -232,7 +254,6 @@ void Transform::translate(float x, float y, float z, bool relative) {
 
 void Transform::translate(const glm::vec3& v, bool relative) {
 	translationVector = relative ? translationVector + v : v;
-	translationDirty = true;
 	markTransformChanged();
 }
 
@@ -242,37 +263,26 @@ void Transform::scale(float x, float y, float z) {
 
 void Transform::scale(const glm::vec3& v) {
 	scaleVector = v;
-	scaleDirty = true;
 	orientationScaleDirty = true;
 	markTransformChanged();
 }
 
 void Transform::setOrientation(const glm::quat& q) {
 	orientation = q;
-	orientationDirty = true;
 	orientationScaleDirty = true;
 	markTransformChanged();
 }
 
 const glm::mat4& Transform::getModelMatrix() {
 	if (modelDirty) {
-		if (translationDirty) {
-			translationMatrix = glm::translate(glm::mat4(1.0f), translationVector);
-			translationDirty = false;
-		}
+		// Only the model matrix and orientation x scale are kept: every further cached
+		// matrix would make each transform larger by a cache line, and walks of large trees
+		// are bound by the memory they read.
 		if (orientationScaleDirty) {
-			if (orientationDirty) {
-				orientationMatrix = glm::mat4_cast(orientation);
-				orientationDirty = false;
-			}
-			if (scaleDirty) {
-				scaleMatrix = glm::scale(glm::mat4(1.0f), scaleVector);
-				scaleDirty = false;
-			}
-			orientationScaleMatrix = orientationMatrix * scaleMatrix;
+			orientationScaleMatrix = glm::mat4_cast(orientation) * glm::scale(glm::mat4(1.0f), scaleVector);
 			orientationScaleDirty = false;
 		}
-		modelMatrix = translationMatrix * orientationScaleMatrix;
+		modelMatrix = glm::translate(glm::mat4(1.0f), translationVector) * orientationScaleMatrix;
 		modelDirty = false;
 	}
 	return modelMatrix;

@@ -9,6 +9,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <vector>
 
 /// The scene graph's grouping node: translation, scale and orientation, and an ordered list
@@ -67,27 +68,32 @@ public:
 	/// False once translation, scale or orientation has been set; while true, drawing adds
 	/// no matrix multiplication.
 	bool isIdentity = true;
+
+private:
+	// Read by every walk of the tree, so they come first and share a cache line or two with
+	// the object's start: a crowd of transforms is walked from memory, not from cache.
+	bool modelDirty = true;
+	bool orientationScaleDirty = true;
+
+public:
 	std::vector<NodeChild*> children;
 
 private:
+	glm::mat4 modelMatrix{1.0f};
 	glm::vec3 translationVector{0.0f};
 	glm::vec3 scaleVector{1.0f};
 	glm::quat orientation{1.0f, 0.0f, 0.0f, 0.0f};
-
-	glm::mat4 translationMatrix{1.0f};
-	glm::mat4 scaleMatrix{1.0f};
-	glm::mat4 orientationMatrix{1.0f};
-	glm::mat4 orientationScaleMatrix{1.0f};
-	glm::mat4 modelMatrix{1.0f};
 	glm::mat4 cumulativeModelMatrix{1.0f};
-	bool translationDirty = true;
-	bool scaleDirty = true;
-	bool orientationDirty = true;
-	bool orientationScaleDirty = true;
-	bool modelDirty = true;
+	/// Orientation x scale, which changes less often than the translation.
+	glm::mat4 orientationScaleMatrix{1.0f};
 
 	/// False, after an error (a stop), when the child would close a loop: this transform
 	/// itself, an entity around it, or a transform above it.
 	bool canParent(NodeChild* child) const;
+	/// Starts loading the memory around the child at the index, if there is one, so that
+	/// walking it finds it in cache.
+	void prefetchChild(std::size_t index) const;
+	static constexpr std::ptrdiff_t prefetchReach = 1024;
+	static constexpr std::ptrdiff_t cacheLine = 64;
 	void markTransformChanged();
 };

@@ -124,6 +124,40 @@ TEST(Transform, ModelMatrixScalesThenRotatesThenTranslates) {
 	EXPECT_EQ(t.getModelMatrix(), glm::mat4(1.0f));
 }
 
+TEST(Transform, EachSetterAloneReachesAModelMatrixAlreadyRead) {
+	// Orientation x scale is cached apart from the translation; a setter that forgot to
+	// mark its part would leave a stale matrix behind only when it changes alone.
+	const glm::vec3 moved(4.0f, -1.0f, 2.0f);
+	const glm::vec3 scaled(1.0f, 3.0f, 0.5f);
+	const glm::quat turned = glm::angleAxis(glm::radians(30.0f), glm::normalize(glm::vec3(1.0f, 2.0f, 0.0f)));
+	const struct {
+		const char* setter;
+		std::function<void(Transform&)> change;
+	} cases[] = {
+	    {"translate", [&](Transform& t) { t.translate(moved, false); }},
+	    {"scale", [&](Transform& t) { t.scale(scaled); }},
+	    {"setOrientation", [&](Transform& t) { t.setOrientation(turned); }},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.setter);
+		Transform t;
+		t.translate(1.0f, 2.0f, 3.0f, false);
+		t.scale(2.0f, 2.0f, 2.0f);
+		t.setOrientation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
+		t.getModelMatrix();
+		c.change(t);
+		const glm::mat4 expected = glm::translate(glm::mat4(1.0f), t.getTranslationVector()) *
+		                           glm::mat4_cast(t.getOrientationQuat()) *
+		                           glm::scale(glm::mat4(1.0f), t.getScaleVector());
+		const glm::mat4 model = t.getModelMatrix();
+		for (int column = 0; column < 4; ++column) {
+			for (int row = 0; row < 4; ++row) {
+				EXPECT_NEAR(model[column][row], expected[column][row], 1e-5f) << column << ", " << row;
+			}
+		}
+	}
+}
+
 TEST(Transform, CumulativeMatrixComposesTheChainAndFollowsLaterMoves) {
 	Chain c;
 	c.root.translate(1.0f, 0.0f, 0.0f, false);
