@@ -3,8 +3,9 @@
 // mesh, one 8 x 8 texture and one component shader (MVP + texture), moved every frame and drawn
 // through the scene's own update and render, in a 600 x 600 window with frames unpaced. The
 // hand-written program writes the same quads into one buffer each frame and draws them with
-// one call, with the same texture, blending and depth test. Before measuring, the two pictures
-// of the same frame are compared (they must match to 1 LSB).
+// one call, with the same texture, blending and depth test, and the same memory settings as
+// the engine's start-up. Before measuring, the two pictures of the same frame are compared
+// (they must match to 1 LSB).
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DNIMBREL_BENCH=ON
 //   cmake --build build-bench --target scene_scale
@@ -19,6 +20,7 @@
 #include "core/RenderOptions.h"
 #include "core/Scene.h"
 #include "core/Transform.h"
+#include "platform/Platform.h"
 #include "render/ComponentShaderBase.h"
 #include "render/MeshEntity.h"
 #include "render/MeshFactory.h"
@@ -262,6 +264,10 @@ GLuint compile(GLenum kind, const char* text) {
 }
 
 EngineRun handRun(int count) {
+	// The engine keeps freed memory at start-up, which spares it the page faults of the
+	// driver's per-draw buffers; the hand-written program gets the same, so that the two
+	// differ only in what they do per sprite.
+	platform::keepFreedMemory();
 	if (glfwInit() == GLFW_FALSE) {
 		throw std::runtime_error("no GLFW");
 	}

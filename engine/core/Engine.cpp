@@ -222,6 +222,7 @@ void chooseWorkingFolder(const std::string& programFolder) {
 }
 
 void initialize() {
+	platform::keepFreedMemory();
 	chooseWorkingFolder(platform::executableFolder());
 	platform::createFolder("data");
 	platform::createFolder("data/screenshots");

@@ -7,6 +7,10 @@
 
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 // Asks hybrid-graphics drivers to run the program on the discrete GPU.
 extern "C" {
 __attribute__((visibility("default"), used)) std::uint32_t NvOptimusEnablement = 1;
@@ -59,6 +63,17 @@ void clearTerminationRequest() {
 
 unsigned int gpuHint() {
 	return NvOptimusEnablement;
+}
+
+void keepFreedMemory() {
+#if defined(__GLIBC__)
+	// glibc returns the top of the heap to the system once more than 128 KB of it is free,
+	// and serves larger blocks by mapping fresh pages; a software rasteriser's per-draw
+	// buffers cross both lines in every frame. Blocks up to 32 MB (glibc's largest) now
+	// come from the heap, and up to 64 MB of free heap is kept.
+	mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+	mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
 }
 
 } // namespace platform

@@ -20,6 +20,12 @@ void enterFrameLoop();
 bool terminationRequested();
 void clearTerminationRequest();
 
+/// Keeps memory the program frees for its own reuse instead of handing it back to the
+/// system at each free. GL drivers allocate and free scratch memory at every draw; handed
+/// back, it would be faulted in again page by page in the next frame. Where the C library
+/// offers no such setting this does nothing.
+void keepFreedMemory();
+
 /// The exported discrete-GPU hint; reading it keeps it linked into the program.
 unsigned int gpuHint();
 
