@@ -13,6 +13,13 @@
 #include <cstdint>
 #include <memory>
 
+namespace {
+/// How far either side of the next child its walk's memory is fetched (a sprite's nodes and
+/// lists take about two kilobytes), in steps of one cache line.
+constexpr std::ptrdiff_t prefetchReach = 1024;
+constexpr std::ptrdiff_t cacheLine = 64;
+} // namespace
+
 // The first transform made in the process creates the transform indicator here (its shared
 // shader and line mesh, held by the engine until shutdown).
 Transform::Transform() {

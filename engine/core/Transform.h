@@ -68,17 +68,13 @@ public:
 	/// False once translation, scale or orientation has been set; while true, drawing adds
 	/// no matrix multiplication.
 	bool isIdentity = true;
-
-private:
-	// Read by every walk of the tree, so they come first and share a cache line or two with
-	// the object's start: a crowd of transforms is walked from memory, not from cache.
-	bool modelDirty = true;
-	bool orientationScaleDirty = true;
-
-public:
 	std::vector<NodeChild*> children;
 
 private:
+	// What the walks read sits next to `isIdentity` and `children`, in the object's first
+	// cache line: a crowd of transforms is walked from memory, not from cache.
+	bool modelDirty = true;
+	bool orientationScaleDirty = true;
 	glm::mat4 modelMatrix{1.0f};
 	glm::vec3 translationVector{0.0f};
 	glm::vec3 scaleVector{1.0f};
@@ -93,7 +89,5 @@ private:
 	/// Starts loading the memory around the child at the index, if there is one, so that
 	/// walking it finds it in cache.
 	void prefetchChild(std::size_t index) const;
-	static constexpr std::ptrdiff_t prefetchReach = 1024;
-	static constexpr std::ptrdiff_t cacheLine = 64;
 	void markTransformChanged();
 };
