@@ -103,17 +103,18 @@ void Font::selectSize() {
 
 void Font::useNearestFixedSize(long pixels) {
 	// A bitmap font has only the sizes drawn for it; without one, glyphs would come out empty.
+	const auto strikePixels = [&](int index) { return (face->available_sizes[index].y_ppem + 32) / 64; };
 	int nearest = -1;
 	std::string sizes;
 	for (int i = 0; i < face->num_fixed_sizes; ++i) {
-		const long strike = (face->available_sizes[i].y_ppem + 32) / 64;
-		sizes += (i == 0 ? "" : ", ") + std::to_string(strike);
-		const long best = nearest < 0 ? 0 : (face->available_sizes[nearest].y_ppem + 32) / 64;
+		const long distance = std::abs(strikePixels(i) - pixels);
+		const long bestDistance = nearest < 0 ? 0 : std::abs(strikePixels(nearest) - pixels);
 		// Of two sizes as near, the larger one keeps the text legible.
-		if (nearest < 0 || std::abs(strike - pixels) < std::abs(best - pixels) ||
-		    (std::abs(strike - pixels) == std::abs(best - pixels) && strike > best)) {
+		if (nearest < 0 || distance < bestDistance ||
+		    (distance == bestDistance && strikePixels(i) > strikePixels(nearest))) {
 			nearest = i;
 		}
+		sizes += (i == 0 ? "" : ", ") + std::to_string(strikePixels(i));
 	}
 	const bool selected = nearest >= 0 && FT_Select_Size(face, nearest) == 0;
 	if (!warnedSizes.insert(pixels).second) {
@@ -121,7 +122,7 @@ void Font::useNearestFixedSize(long pixels) {
 	}
 	if (selected) {
 		Log::warn(name + " has no size of " + std::to_string(pixels) + " pixels, only " + sizes + "; " +
-		          std::to_string((face->available_sizes[nearest].y_ppem + 32) / 64) + " pixels are used");
+		          std::to_string(strikePixels(nearest)) + " pixels are used");
 	} else {
 		Log::warn(name + " cannot be rendered at " + std::to_string(pixels) + " pixels; its text shows nothing");
 	}
