@@ -17,6 +17,7 @@ constexpr int endOfImage = 0xD9;
 constexpr int startOfScan = 0xDA;
 constexpr int defineHuffmanTables = 0xC4;
 constexpr int progressiveFrame = 0xC2;
+constexpr int losslessFrame = 0xC3;
 constexpr std::size_t tableSlots = 4;
 constexpr int maxCodes = 256;
 
@@ -161,15 +162,20 @@ std::string refusal(std::streambuf& bytes) {
 		return {};
 	}
 	const std::string cutShort = "the file is cut short";
-	for (int code = reader.marker(); code != endOfImage; code = reader.marker()) {
+	int code = reader.marker();
+	while (code != endOfImage) {
 		if (code == noMarker) {
 			return cutShort;
 		}
 		if (arithmeticFrame(code)) {
 			return "arithmetic-coded JPEG is not supported";
 		}
+		if (code == losslessFrame) {
+			return "lossless JPEG is not supported";
+		}
 		if (code == startOfImage || code == 0x01 || (code >= 0xD0 && code <= 0xD7)) {
-			continue; // markers without a segment
+			code = reader.marker(); // a marker without a segment
+			continue;
 		}
 		const int length = reader.word();
 		reader.skip(static_cast<std::size_t>(std::max(length - 2, 0)));
@@ -177,9 +183,7 @@ std::string refusal(std::streambuf& bytes) {
 		if (reader.atEnd()) {
 			return cutShort;
 		}
-		if (code == startOfScan && reader.markerAfterScanData() == noMarker) {
-			return cutShort;
-		}
+		code = code == startOfScan ? reader.markerAfterScanData() : reader.marker();
 	}
 	return {};
 }

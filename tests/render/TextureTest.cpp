@@ -228,6 +228,9 @@ TEST_F(TextureTest, ARefusalSaysWhatIsWrongWithTheFile) {
 	const std::string png = dir.read("whole.png");
 	const std::string jpeg = encodeJpeg(16, 16);
 	const std::string cutShort = "the file is cut short";
+	// A whole stream whose frame header names the lossless process.
+	std::string losslessJpeg = jpeg;
+	losslessJpeg[losslessJpeg.find("\xFF\xC0") + 1] = '\xC3';
 	struct Case {
 		const char* file;
 		std::string bytes;
@@ -242,6 +245,7 @@ TEST_F(TextureTest, ARefusalSaysWhatIsWrongWithTheFile) {
 	    {"in-header.jpg", jpeg.substr(0, 30), cutShort},
 	    {"arithmetic.jpg", dir.read(std::string(NIMBREL_SOURCE_DIR) + "/tests/files/arithmetic.jpg"),
 	     "arithmetic-coded JPEG is not supported"},
+	    {"lossless.jpg", losslessJpeg, "lossless JPEG is not supported"},
 	    {"notes.png", "these are not the pixels you are looking for", "unknown image type"},
 	};
 	for (const Case& c : cases) {
