@@ -46,14 +46,17 @@ bool pngCutShort(const std::string& path) {
 } // namespace
 
 std::string vesk::imageRefusal(const std::string& path, const char* decoderReason) {
+	const std::string reason = decoderReason != nullptr ? decoderReason : "";
+	// A header declaring too large a picture is refused for what it declares, however little
+	// follows it.
+	if (reason == "too large") {
+		return reason;
+	}
 	if (pngCutShort(path)) {
 		return "the file is cut short";
 	}
 	if (std::string refusal = jpegRefusalInFile(path); !refusal.empty()) {
 		return refusal;
 	}
-	if (decoderReason == nullptr || *decoderReason == '\0') {
-		return "the decoder gave no reason";
-	}
-	return decoderReason;
+	return reason.empty() ? "the decoder gave no reason" : reason;
 }
