@@ -1,5 +1,6 @@
 #include "audio/OpenAL_Buffer.h"
 
+#include "audio/AlUpload.h"
 #include "audio/AudioDecoder.h"
 
 #include <limits>
@@ -46,9 +47,11 @@ void OpenAL_Buffer::decode(const std::string& filePath) {
 	if (samples.empty()) {
 		return;
 	}
+	// OpenAL keeps its own copy; the decoded samples are not needed again.
+	if (!vesk::uploadDecoded(bufferId, samples.data(), static_cast<int>(samples.size()), file)) {
+		return;
+	}
 	sampleCount = static_cast<int>(samples.size());
 	sampleRate = file.sampleRate;
 	format = file.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-	// OpenAL keeps its own copy; the decoded samples are not needed again.
-	alBufferData(bufferId, format, samples.data(), sampleCount * 2, sampleRate);
 }

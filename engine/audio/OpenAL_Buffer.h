@@ -10,8 +10,8 @@
 
 /// A whole audio file decoded to interleaved 16-bit samples and uploaded to one OpenAL buffer,
 /// which keeps the only copy. The data is decoded to its real end, whatever length the file's
-/// header claims. A file that cannot be decoded, or holds no samples, gives an empty buffer and
-/// a warning, so it plays as silence.
+/// header claims. A file that cannot be decoded, holds no samples or whose samples OpenAL
+/// refuses gives an empty buffer and a warning, so it plays as silence.
 /// Shared and reference counted (auto-release): a source holds one reference.
 class OpenAL_Buffer final : public NodeOpenAL, public NodeResource {
 public:
@@ -25,7 +25,7 @@ public:
 	int sampleCount = 0;
 	/// Frames per second of the file; 0 when nothing was decoded.
 	int sampleRate = 0;
-	/// Stereo for two channels; anything else is uploaded as mono.
+	/// Stereo for two channels (and for files of more, which are mixed down to two), else mono.
 	ALenum format = AL_FORMAT_MONO16;
 
 private:

@@ -1,5 +1,6 @@
 #include "audio/OpenAL_SoundStream.h"
 
+#include "audio/AlUpload.h"
 #include "audio/OpenAL_Source.h"
 #include "core/Log.h"
 
@@ -29,7 +30,7 @@ OpenAL_SoundStream::OpenAL_SoundStream(const std::string& filePath, bool positio
     : OpenAL_Sound(new OpenAL_Source(nullptr, positional), false, std::move(category)),
       bufferCount(aboveZero(bufferCount, "buffer count", filePath)),
       samplesPerBuffer(aboveZero(samplesPerBuffer, "chunk size", filePath)), bufferIds(this->bufferCount, 0),
-      file(filePath), format(file.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16) {
+      file(filePath) {
 	alGenBuffers(this->bufferCount, bufferIds.data());
 	chunkCount = wholeChunks(file.claimedSamples, this->samplesPerBuffer);
 }
@@ -72,7 +73,7 @@ int OpenAL_SoundStream::fillBuffer(ALuint bufferId) {
 	// Without a sample rate there is nothing to upload with; the ring buffers stay empty and
 	// the stream ends at once.
 	if (file.sampleRate > 0) {
-		alBufferData(bufferId, format, chunk.data(), count * 2, file.sampleRate);
+		vesk::uploadDecoded(bufferId, chunk.data(), count, file);
 	}
 	++chunkIndex;
 	return 1;

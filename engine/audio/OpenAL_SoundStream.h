@@ -58,7 +58,6 @@ private:
 	std::int64_t dataSamples() const;
 
 	AudioDecoder file;
-	ALenum format;
 	/// The tail chunk of this pass has been uploaded.
 	bool dataEnded = false;
 	/// The samples a pass really held, once one has met the end (-1 before).

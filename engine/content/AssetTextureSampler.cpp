@@ -8,9 +8,18 @@ AssetTextureSampler::AssetTextureSampler(const Json::Value& json, Scenario* scen
 	                                       "Could not parse texture sampler definition, using tindle default",
 	                                       "assets/engine basics/img_tindle.jpg.def");
 	texture = TextureSampler::fromDefinition(path, vesk::readFile(path));
-	if (texture != nullptr) {
-		texture->incrementReferenceCount();
+	if (texture == nullptr) {
+		return;
+	}
+	texture->incrementReferenceCount();
+	try {
 		texture->load();
+	} catch (...) {
+		// A picture that cannot be decoded stops the program from inside this constructor, so
+		// the destructor never runs: the sampler (and with it its texture) is released here.
+		texture->decrementAndDelete();
+		texture = nullptr;
+		throw;
 	}
 }
 

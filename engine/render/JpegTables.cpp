@@ -17,6 +17,7 @@ constexpr int endOfImage = 0xD9;
 constexpr int startOfScan = 0xDA;
 constexpr int defineHuffmanTables = 0xC4;
 constexpr int progressiveFrame = 0xC2;
+constexpr int losslessFrame = 0xC3;
 constexpr std::size_t tableSlots = 4;
 constexpr int maxCodes = 256;
 
@@ -150,6 +151,43 @@ std::string readScanHeader(Reader& reader, const Tables& tables, bool progressiv
 	return {};
 }
 
+/// Arithmetic coding, in any of its frame kinds.
+bool arithmeticFrame(int code) {
+	return code == 0xC9 || code == 0xCA || code == 0xCB || code == 0xCD || code == 0xCE || code == 0xCF;
+}
+
+std::string refusal(std::streambuf& bytes) {
+	Reader reader(bytes);
+	if (bytes.sgetc() != 0xFF || reader.marker() != startOfImage) {
+		return {};
+	}
+	const std::string cutShort = "the file is cut short";
+	int code = reader.marker();
+	while (code != endOfImage) {
+		if (code == noMarker) {
+			return cutShort;
+		}
+		if (arithmeticFrame(code)) {
+			return "arithmetic-coded JPEG is not supported";
+		}
+		if (code == losslessFrame) {
+			return "lossless JPEG is not supported";
+		}
+		if (code == startOfImage || code == 0x01 || (code >= 0xD0 && code <= 0xD7)) {
+			code = reader.marker(); // a marker without a segment
+			continue;
+		}
+		const int length = reader.word();
+		reader.skip(static_cast<std::size_t>(std::max(length - 2, 0)));
+		// Every segment is followed by at least the end-of-image marker.
+		if (reader.atEnd()) {
+			return cutShort;
+		}
+		code = code == startOfScan ? reader.markerAfterScanData() : reader.marker();
+	}
+	return {};
+}
+
 std::string tableFault(std::streambuf& bytes) {
 	Reader reader(bytes);
 	// The decoder takes a stream for JPEG when its first marker is a start of image; nothing
@@ -200,7 +238,9 @@ std::string jpegTableFault(const unsigned char* bytes, std::size_t size) {
 	return tableFault(memory);
 }
 
-std::string jpegTableFaultInFile(const std::string& path) {
+namespace {
+/// The walk over the file, or an empty string when it is no regular file or cannot be read.
+std::string walkFile(const std::string& path, std::string (*walk)(std::streambuf&)) {
 	// A folder opens as a file here, and reading it fails; the decoder reports either.
 	std::error_code error;
 	if (!std::filesystem::is_regular_file(path, error)) {
@@ -210,7 +250,16 @@ std::string jpegTableFaultInFile(const std::string& path) {
 	if (file.open(path, std::ios::in | std::ios::binary) == nullptr) {
 		return {};
 	}
-	return tableFault(file);
+	return walk(file);
+}
+} // namespace
+
+std::string jpegTableFaultInFile(const std::string& path) {
+	return walkFile(path, tableFault);
+}
+
+std::string jpegRefusalInFile(const std::string& path) {
+	return walkFile(path, refusal);
 }
 
 } // namespace vesk

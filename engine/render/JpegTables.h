@@ -21,4 +21,9 @@ std::string jpegTableFault(const unsigned char* bytes, std::size_t size);
 /// string when it cannot be read, which the decoder reports.
 std::string jpegTableFaultInFile(const std::string& path);
 
+/// Why the decoder refused a JPEG file, in words a user can act on ("the file is cut short",
+/// "arithmetic-coded JPEG is not supported", "lossless JPEG is not supported"), where the
+/// decoder's own words would not say it; empty otherwise, and for a file that is no JPEG stream.
+std::string jpegRefusalInFile(const std::string& path);
+
 } // namespace vesk

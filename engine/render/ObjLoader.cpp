@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -28,14 +29,15 @@ std::string withoutTrailingLineBreaks(const std::string& text) {
 /// file has: "line 3 refers to vertex 9, but there are only 2". The reader only warns about such
 /// indices, naming the file's last line; this finds the element's own. Negative indices count
 /// back from the entries read so far, as the reader takes them. Empty when no element does.
-std::string firstIndexPastTheEnd(const std::string& path, std::size_t positions, std::size_t normals, std::size_t uvs) {
+std::string firstIndexPastTheEnd(std::istream& file, std::size_t positions, std::size_t normals, std::size_t uvs) {
 	struct Kind {
 		const char* name;
 		std::size_t total;
 		std::size_t readSoFar;
 	};
 	Kind kinds[] = {{"vertex", positions, 0}, {"texture coordinate", uvs, 0}, {"normal", normals, 0}};
-	std::ifstream file(path);
+	file.clear();
+	file.seekg(0);
 	std::string text;
 	for (std::size_t lineNumber = 1; std::getline(file, text); ++lineNumber) {
 		std::istringstream line(text);
@@ -71,6 +73,33 @@ std::string firstIndexPastTheEnd(const std::string& path, std::size_t positions,
 	return "";
 }
 
+/// The file's text with each line that ends in a backslash joined to the next one, as OBJ
+/// writers continue long lines. The line breaks taken out follow the joined line as empty
+/// lines, so every later line keeps its number in messages.
+std::string joinContinuedLines(std::istream& file) {
+	std::string joined;
+	std::string line;
+	std::size_t breaksTakenOut = 0;
+	while (std::getline(file, line)) {
+		std::string_view body = line;
+		if (!body.empty() && body.back() == '\r') {
+			body.remove_suffix(1);
+		}
+		if (!body.empty() && body.back() == '\\') {
+			body.remove_suffix(1);
+			joined.append(body);
+			joined += ' ';
+			++breaksTakenOut;
+			continue;
+		}
+		joined.append(line);
+		joined.append(1 + breaksTakenOut, '\n');
+		breaksTakenOut = 0;
+	}
+	joined.append(breaksTakenOut, '\n');
+	return joined;
+}
+
 } // namespace
 
 std::vector<TriMesh*> loadMeshFromObj(const std::string& path, bool autoRelease) {
@@ -89,12 +118,21 @@ std::vector<TriMesh*> readMeshesFromObj(const std::string& path, bool autoReleas
 		problem = reason;
 		return {};
 	}
+	std::ifstream file(path, std::ios::binary);
+	if (!file) {
+		problem = "Cannot open file [" + path + "]";
+		return {};
+	}
+	std::istringstream text(joinContinuedLines(file));
 	tinyobj::attrib_t attrib;
 	std::vector<tinyobj::shape_t> shapes;
 	std::vector<tinyobj::material_t> materials;
 	std::string warning;
 	std::string error;
-	const bool read = tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, path.c_str());
+	// Material files are looked for where the program runs, as when the reader opens the file
+	// itself; materials are not used.
+	tinyobj::MaterialFileReader materialFiles("");
+	const bool read = tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, &text, &materialFiles);
 	if (!error.empty() || !read) {
 		problem = error.empty() ? "Cannot read OBJ file [" + path + "]" : withoutTrailingLineBreaks(error);
 		return {};
@@ -110,7 +148,7 @@ std::vector<TriMesh*> readMeshesFromObj(const std::string& path, bool autoReleas
 			if (!inRange(corner.vertex_index, positionCount) ||
 			    (corner.normal_index != -1 && !inRange(corner.normal_index, normalCount)) ||
 			    (corner.texcoord_index != -1 && !inRange(corner.texcoord_index, uvCount))) {
-				problem = firstIndexPastTheEnd(path, positionCount, normalCount, uvCount);
+				problem = firstIndexPastTheEnd(text, positionCount, normalCount, uvCount);
 				if (problem.empty()) {
 					problem = warning.empty() ? "a face index is out of range" : withoutTrailingLineBreaks(warning);
 				}

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "render/GlBindings.h"
 #include "render/GlCheck.h"
+#include "render/ImageRefusal.h"
 #include "render/JpegTables.h"
 #include "render/TgaWriter.h"
 
@@ -38,6 +39,16 @@ GLenum Texture::formatFor(int channels) {
 	default:
 		throw std::runtime_error("Invalid number of image channels");
 	}
+}
+
+const GLint* Texture::swizzleFor(int channels) {
+	// GL fills the channels a picture lacks with 0 (colour) and 1 (alpha), which would show a
+	// grey picture red; grey is read into all three colour channels instead, and a second
+	// channel is alpha. The data and its format stay as decoded.
+	static constexpr GLint grey[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
+	static constexpr GLint greyAlpha[4] = {GL_RED, GL_RED, GL_RED, GL_GREEN};
+	static constexpr GLint colour[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+	return channels == 1 ? grey : channels == 2 ? greyAlpha : colour;
 }
 
 GLint Texture::storageFormat() const {
@@ -103,8 +114,7 @@ void Texture::loadImageData() {
 	}
 	unsigned char* pixels = stbi_load(src.c_str(), &decodedWidth, &decodedHeight, &decodedChannels, 0);
 	if (pixels == nullptr) {
-		const char* reason = stbi_failure_reason();
-		Log::error("Texture \"" + src + "\" could not be decoded: " + (reason != nullptr ? reason : "unknown reason"));
+		Log::error("Texture \"" + src + "\" could not be decoded: " + vesk::imageRefusal(src, stbi_failure_reason()));
 		return;
 	}
 	// The decoder accepts some headers that declare no rows or columns; such an image has no
@@ -171,6 +181,7 @@ void Texture::upload(bool allocate) {
 	glCheck(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
 	if (allocate) {
 		glCheck(glTexImage2D(GL_TEXTURE_2D, 0, storageFormat(), width, height, 0, format, GL_UNSIGNED_BYTE, data));
+		glCheck(glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzleFor(numChannels)));
 	} else {
 		glCheck(glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, data));
 	}

@@ -7,7 +7,8 @@
 
 #include <string>
 
-/// A 2D texture decoded from an image file, uploaded to one GL texture object.
+/// A 2D texture decoded from an image file, uploaded to one GL texture object. Grey and
+/// grey-and-alpha pictures keep their one or two channels in GL and are sampled as grey.
 ///
 /// `load` decodes `src` (unless pixels are already held), uploads them and, without
 /// `storeData`, frees them again, so such a texture decodes its file at every load.
@@ -47,6 +48,9 @@ public:
 	/// The upload format for a channel count: GL_RED, GL_RG, GL_RGB or GL_RGBA; anything
 	/// outside 1 to 4 throws "Invalid number of image channels".
 	static GLenum formatFor(int channels);
+	/// How a texture of the channel count is sampled: one channel as grey (g, g, g, 1), two as
+	/// grey and alpha (g, g, g, a), three and four as they are.
+	static const GLint* swizzleFor(int channels);
 	/// Images wider or taller than this are refused when loaded: larger than many GPUs take,
 	/// and far larger than any picture this engine's games draw.
 	static constexpr int maxImageSide = 8192;

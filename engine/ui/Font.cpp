@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace {
 /// Truncated toward zero; values an int cannot hold are clamped (NaN gives 0).
@@ -76,18 +78,53 @@ Font::~Font() {
 }
 
 void Font::selectSize() {
+	FT_Error error = 0;
+	long pixels = size;
 	switch (sizeUnit) {
 	case POINTS: {
 		const FT_UInt dpi = monitorDpi();
-		FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size) * 64, dpi, dpi);
+		error = FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size) * 64, dpi, dpi);
+		// FreeType reads a resolution of 0 as 72 dots per inch, where a point is a pixel.
+		pixels = std::lround(static_cast<double>(size) * (dpi == 0 ? 72 : dpi) / 72.0);
 		break;
 	}
 	case PERCENT:
-		FT_Set_Pixel_Sizes(face, 0, percentPixelHeight());
+		pixels = percentPixelHeight();
+		error = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
 		break;
 	default:
-		FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+		error = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
 		break;
+	}
+	if (error != 0) {
+		useNearestFixedSize(pixels);
+	}
+}
+
+void Font::useNearestFixedSize(long pixels) {
+	// A bitmap font has only the sizes drawn for it; without one, glyphs would come out empty.
+	const auto strikePixels = [&](int index) { return (face->available_sizes[index].y_ppem + 32) / 64; };
+	int nearest = -1;
+	std::string sizes;
+	for (int i = 0; i < face->num_fixed_sizes; ++i) {
+		const long distance = std::abs(strikePixels(i) - pixels);
+		const long bestDistance = nearest < 0 ? 0 : std::abs(strikePixels(nearest) - pixels);
+		// Of two sizes as near, the larger one keeps the text legible.
+		if (nearest < 0 || distance < bestDistance ||
+		    (distance == bestDistance && strikePixels(i) > strikePixels(nearest))) {
+			nearest = i;
+		}
+		sizes += (i == 0 ? "" : ", ") + std::to_string(strikePixels(i));
+	}
+	const bool selected = nearest >= 0 && FT_Select_Size(face, nearest) == 0;
+	if (!warnedSizes.insert(pixels).second) {
+		return;
+	}
+	if (selected) {
+		Log::warn(name + " has no size of " + std::to_string(pixels) + " pixels, only " + sizes + "; " +
+		          std::to_string(strikePixels(nearest)) + " pixels are used");
+	} else {
+		Log::warn(name + " cannot be rendered at " + std::to_string(pixels) + " pixels; its text shows nothing");
 	}
 }
 

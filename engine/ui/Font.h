@@ -4,6 +4,7 @@
 #include "core/NodeResource.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 class Glyph;
@@ -19,7 +20,9 @@ enum FontSizeUnit : int {
 	PIXELS = 2,
 };
 
-/// One TrueType/OpenType face at one size, with a cache of the characters rendered so far.
+/// One font face at one size, with a cache of the characters rendered so far. A face drawn
+/// at fixed sizes only (a bitmap font) that lacks the size asked for renders at the nearest
+/// size it has, with a warning.
 /// Glyphs are rendered on first use and live as long as the font; `resize` re-renders them in
 /// place. Owns its FreeType face and its glyphs; shared by reference count.
 class Font final : public NodeResource {
@@ -66,6 +69,10 @@ private:
 	/// `maxGlyphSide` with a warning naming the font (once per size).
 	unsigned int percentPixelHeight();
 	bool sizeWarned = false;
+	/// Where the face has no such size: the fixed size nearest to `pixels`, with a warning naming
+	/// the font and the sizes it has (once per size).
+	void useNearestFixedSize(long pixels);
+	std::set<long> warnedSizes;
 
 	LiveCounter<&LiveCounts::fonts> liveCounter;
 };

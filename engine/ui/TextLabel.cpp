@@ -8,6 +8,7 @@ namespace {
 constexpr char16_t NEWLINE = u'\n';
 constexpr char16_t SPACE = u' ';
 constexpr char16_t DOT = u'.';
+constexpr char16_t REPLACEMENT = u'\uFFFD';
 /// Advances are in 1/64 pixel.
 constexpr float pixelsPerUnit = 0.015625f;
 } // namespace
@@ -27,14 +28,59 @@ TextLabel::~TextLabel() {
 
 void TextLabel::setText(const std::string& newText) {
 	clearGlyphs();
-	text.clear();
-	text.reserve(newText.size());
-	for (const char byte : newText) {
-		// Sign extension: 0x80 to 0xFF become 0xFF80 to 0xFFFF, whatever the signedness of char.
-		text.push_back(static_cast<char16_t>(static_cast<signed char>(byte)));
-	}
+	text = fromUtf8(newText);
 	updateRequired = true;
 	updateText();
+}
+
+std::u16string TextLabel::fromUtf8(const std::string& bytes) {
+	std::u16string characters;
+	characters.reserve(bytes.size());
+	std::size_t i = 0;
+	while (i < bytes.size()) {
+		const auto lead = static_cast<unsigned char>(bytes[i++]);
+		if (lead < 0x80) {
+			characters.push_back(lead);
+			continue;
+		}
+		// The continuation bytes a lead byte needs, and the range of the first one, which rules
+		// out overlong forms, surrogates and values past U+10FFFF.
+		int needed = 0;
+		char32_t code = 0;
+		unsigned char low = 0x80;
+		unsigned char high = 0xBF;
+		if (lead >= 0xC2 && lead <= 0xDF) {
+			needed = 1;
+			code = lead & 0x1Fu;
+		} else if (lead >= 0xE0 && lead <= 0xEF) {
+			needed = 2;
+			code = lead & 0x0Fu;
+			low = lead == 0xE0 ? 0xA0 : 0x80;
+			high = lead == 0xED ? 0x9F : 0xBF;
+		} else if (lead >= 0xF0 && lead <= 0xF4) {
+			needed = 3;
+			code = lead & 0x07u;
+			low = lead == 0xF0 ? 0x90 : 0x80;
+			high = lead == 0xF4 ? 0x8F : 0xBF;
+		}
+		int taken = 0;
+		while (taken < needed && i < bytes.size()) {
+			const auto next = static_cast<unsigned char>(bytes[i]);
+			if (next < low || next > high) {
+				break;
+			}
+			code = code << 6 | (next & 0x3Fu);
+			++i;
+			++taken;
+			low = 0x80;
+			high = 0xBF;
+		}
+		// A broken sequence is one replacement character, and the byte that broke it starts
+		// the next. Characters past U+FFFF do not fit the label's 16-bit characters.
+		const bool whole = needed > 0 && taken == needed && code <= 0xFFFF;
+		characters.push_back(whole ? static_cast<char16_t>(code) : REPLACEMENT);
+	}
+	return characters;
 }
 
 void TextLabel::updateText() {

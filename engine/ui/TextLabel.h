@@ -40,10 +40,12 @@ public:
 	TextLabel(BulletWorld* world, Font* font, Shader* textShader);
 	~TextLabel() override;
 
-	/// Bytes are taken as characters one by one (plain ASCII is expected): no decoding, and
-	/// bytes above 0x7F become the characters 0xFF80 to 0xFFFF, which fonts show as their
-	/// missing-character glyph.
+	/// Shows UTF-8 text (see `fromUtf8`); plain ASCII is read as it is.
 	virtual void setText(const std::string& newText);
+	/// The characters of UTF-8 text. Each broken sequence (a stray or missing continuation
+	/// byte, an overlong form, a surrogate) becomes one U+FFFD, and so does a character past
+	/// U+FFFF, which a 16-bit character cannot hold.
+	static std::u16string fromUtf8(const std::string& bytes);
 	/// Lays `text` out again from the start, with the current font size and width.
 	virtual void updateText();
 	/// Moves every glyph node into the pool and forgets the laid-out text.

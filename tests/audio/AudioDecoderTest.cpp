@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -27,34 +28,42 @@ std::vector<std::int16_t> readInPieces(AudioDecoder& file, int piece) {
 // reads whole frames only.
 TEST(AudioDecoder, PiecesOfAnyLengthAndEveryPassGiveTheSamplesOfAWholeDecode) {
 	TempWorkDir dir;
+	using enum Place;
 	struct File {
 		const char* name;
 		int format;
 		int channels;
 		int frames;
+		/// Where the channels of a file of more than two play (the usual order of its format).
+		std::vector<Place> places;
 	};
 	const File files[] = {
-	    {"mono.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1000},
-	    {"stereo.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 4410},
-	    {"three.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3, 300},
-	    {"five.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 5, 2000},
-	    {"stereo.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 10000},
+	    {"mono.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1000, {}},
+	    {"stereo.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 4410, {}},
+	    {"three.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3, 300, {FrontLeft, FrontRight, Centre}},
+	    {"five.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 5, 2000, {FrontLeft, FrontRight, Centre, BackLeft, BackRight}},
+	    {"stereo.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 10000, {}},
 	};
 	for (const File& f : files) {
 		SCOPED_TRACE(f.name);
 		writeSoundFile(f.name, f.format, f.channels, f.frames, 44100, patternSample);
-		const std::vector<std::int16_t> whole = decodeWhole(f.name);
+		std::vector<std::int16_t> whole = decodeWhole(f.name);
 		ASSERT_EQ(whole.size(), static_cast<std::size_t>(f.frames * f.channels));
 		if (f.format != (SF_FORMAT_OGG | SF_FORMAT_VORBIS)) {
 			for (std::size_t i = 0; i < whole.size(); ++i) {
 				ASSERT_EQ(whole[i], patternSample(static_cast<int>(i) / f.channels, static_cast<int>(i) % f.channels));
 			}
 		}
+		const int channels = std::min(f.channels, 2);
+		if (f.channels > 2) {
+			whole = stereoMixOf(whole, f.places);
+		}
 		LogCapture log;
 		AudioDecoder file(f.name);
-		EXPECT_EQ(file.channels, f.channels);
+		EXPECT_EQ(file.channels, channels);
+		EXPECT_EQ(file.fileChannels, f.channels);
 		EXPECT_EQ(file.sampleRate, 44100);
-		EXPECT_EQ(file.claimedSamples, f.frames * f.channels);
+		EXPECT_EQ(file.claimedSamples, f.frames * channels);
 		// Each piece size in a pass of its own, from the first sample.
 		for (const int piece : {65536, 4410, 7, 1}) {
 			SCOPED_TRACE(piece);

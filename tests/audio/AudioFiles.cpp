@@ -51,6 +51,51 @@ std::vector<std::int16_t> decodeWhole(const std::string& path) {
 	return samples;
 }
 
+std::vector<std::int16_t> stereoMixOf(const std::vector<std::int16_t>& samples, const std::vector<Place>& places) {
+	const double half = std::sqrt(0.5);
+	std::vector<std::pair<double, double>> weights;
+	double leftSum = 0.0;
+	double rightSum = 0.0;
+	for (const Place place : places) {
+		switch (place) {
+		case Place::FrontLeft:
+			weights.emplace_back(1.0, 0.0);
+			break;
+		case Place::FrontRight:
+			weights.emplace_back(0.0, 1.0);
+			break;
+		case Place::Centre:
+			weights.emplace_back(half, half);
+			break;
+		case Place::LowFrequency:
+			weights.emplace_back(0.0, 0.0);
+			break;
+		case Place::BackLeft:
+			weights.emplace_back(half, 0.0);
+			break;
+		case Place::BackRight:
+			weights.emplace_back(0.0, half);
+			break;
+		}
+		leftSum += weights.back().first;
+		rightSum += weights.back().second;
+	}
+	const double scale = std::max({leftSum, rightSum, 1.0});
+	const std::size_t channels = places.size();
+	std::vector<std::int16_t> mix;
+	for (std::size_t frame = 0; frame + channels <= samples.size(); frame += channels) {
+		double left = 0.0;
+		double right = 0.0;
+		for (std::size_t c = 0; c < channels; ++c) {
+			left += weights[c].first * samples[frame + c];
+			right += weights[c].second * samples[frame + c];
+		}
+		mix.push_back(static_cast<std::int16_t>(std::lround(left / scale)));
+		mix.push_back(static_cast<std::int16_t>(std::lround(right / scale)));
+	}
+	return mix;
+}
+
 std::int16_t patternSample(int frame, int channel) {
 	return static_cast<std::int16_t>((frame * 7 + channel * 1000) % 20000 - 10000);
 }

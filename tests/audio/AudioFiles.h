@@ -16,6 +16,15 @@ void writeSoundFile(const std::string& path, int format, int channels, int frame
 /// end), to compare the engine's decoding with.
 std::vector<std::int16_t> decodeWhole(const std::string& path);
 
+/// Where a file's channel plays, for the stereo mix-down of files of more than two channels.
+enum class Place { FrontLeft, FrontRight, Centre, LowFrequency, BackLeft, BackRight };
+
+/// What a listener should get from interleaved samples of channels at `places` mixed down to
+/// stereo: each side's channels to that side (the front one at full level, the back one at
+/// -3 dB), the centre to both at -3 dB, the low-frequency channel left out, all scaled by the
+/// largest side's sum of weights so the mix cannot pass full scale; rounded to 16 bits.
+std::vector<std::int16_t> stereoMixOf(const std::vector<std::int16_t>& samples, const std::vector<Place>& places);
+
 /// A recognisable 16-bit value for each (frame, channel), so decoded data can be compared.
 std::int16_t patternSample(int frame, int channel);
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -48,8 +49,8 @@ TEST(OpenAL_Buffer, DecodesWholeFilesTo16BitSamples) {
 	const Case cases[] = {
 	    {"mono.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1000, 22050, AL_FORMAT_MONO16},
 	    {"stereo.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100, AL_FORMAT_STEREO16},
-	    // More than two channels: every interleaved sample, uploaded as if it were mono.
-	    {"three.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3, 300, 44100, AL_FORMAT_MONO16},
+	    // More than two channels are mixed down to stereo.
+	    {"three.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3, 300, 44100, AL_FORMAT_STEREO16},
 	    {"eight-bit.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 500, 8000, AL_FORMAT_MONO16},
 	    {"stereo.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 4410, 44100, AL_FORMAT_STEREO16},
 	};
@@ -60,7 +61,7 @@ TEST(OpenAL_Buffer, DecodesWholeFilesTo16BitSamples) {
 		OpenAL_Buffer buffer(c.file);
 		EXPECT_TRUE(log.messages.empty());
 
-		const int expectedCount = c.frames * c.channels;
+		const int expectedCount = c.frames * std::min(c.channels, 2);
 		EXPECT_EQ(buffer.sampleCount, expectedCount);
 		EXPECT_EQ(buffer.sampleRate, c.rate);
 		EXPECT_EQ(buffer.format, c.alFormat);

@@ -10,6 +10,7 @@
 #include "content/AssetMesh.h"
 #include "content/AssetTexture.h"
 #include "content/AssetTextureSampler.h"
+#include "core/LiveCounts.h"
 #include "render/Texture.h"
 #include "render/TextureSampler.h"
 #include "render/Texture_NineSliced.h"
@@ -193,6 +194,19 @@ TEST_F(AssetTest, ASamplerReadsItsDefinitionAndLoadsAtOnceAnUnparsableOneGivesNo
 	broken->load();
 	EXPECT_TRUE(broken->loaded);
 	broken->unload();
+}
+
+// The stop comes from inside the asset's construction; the sampler and its texture must not
+// outlive it unowned.
+TEST_F(AssetTest, ASamplerWhosePictureCannotBeDecodedStopsAndLeavesNothingBehind) {
+	dir.write("assets/textures/notes.png", "these are not the pixels you are looking for");
+	dir.write("assets/textures/notes.def", R"({"t": "notes.png"})");
+	const int texturesBefore = vesk::liveCounts().textures;
+	StopOnError stop;
+	LogCapture log;
+	EXPECT_THROW(Asset::create(parse(R"({"type": "textureSampler", "src": "notes.def"})"), nullptr), EngineStop);
+	EXPECT_TRUE(log.contains("Texture \"assets/textures/notes.png\" could not be decoded: unknown image type"));
+	EXPECT_EQ(vesk::liveCounts().textures, texturesBefore);
 }
 
 TEST_F(AssetTest, SoundsAreSimpleOrStreamedInTheirCategory) {

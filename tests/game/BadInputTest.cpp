@@ -522,6 +522,14 @@ TEST_F(BadInput, SamplersAndMeshes) {
 	     [](auto& d) { d.write("assets/engine basics/img_tindle.jpg.def", "{\"u\": 0,"); },
 	     {},
 	     End::Runs},
+	    // The stop comes from inside the sampler's construction; nothing of it may leak.
+	    {"sampler naming a picture cut short",
+	     [](auto& d) {
+		     d.write("assets/engine basics/cut.png", truncatedAsset("textures/bg.png", 100));
+		     d.write("assets/engine basics/img_tindle.jpg.def", R"({"t": "cut.png"})");
+	     },
+	     {"ERROR: Texture \"assets/engine basics/cut.png\" could not be decoded: the file is cut short"},
+	     End::Stops},
 	    {"sampler definition a pipe",
 	     [](auto& d) { putPipe(d, "assets/engine basics/img_tindle.jpg.def"); },
 	     {"File \"assets/engine basics/img_tindle.jpg.def\" could not be opened for reading: it is a pipe (FIFO), not "

@@ -1,4 +1,6 @@
 #include "RenderTarget.h"
+#include "content/Asset.h"
+#include "content/AssetTexture.h"
 #include "core/Engine.h"
 #include "core/Transform.h"
 #include "render/ComponentShaderBase.h"
@@ -10,11 +12,15 @@
 #include "render/ShaderComponents.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
+#include "support/ParseJson.h"
 #include "support/TempWorkDir.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -103,6 +109,49 @@ TEST_F(ComponentShaderDrawTest, ATexturedPlaneShowsItsImageTheRightWayUp) {
 	EXPECT_TRUE(near(target.pixel(high, high), {0, 255, 0, 255})) << "top right";
 	EXPECT_TRUE(near(target.pixel(low, low), {0, 0, 255, 255})) << "bottom left";
 	EXPECT_TRUE(near(target.pixel(high, low), {255, 255, 255, 255})) << "bottom right";
+	EXPECT_TRUE(noGlError());
+}
+
+// Grey pictures (masks, particles, UI pieces) keep their one or two channels, and look grey.
+TEST_F(ComponentShaderDrawTest, GreyAndGreyAlphaPicturesShowGreyAndTheirAlpha) {
+	std::filesystem::create_directories("assets/textures");
+	struct Case {
+		const char* file;
+		int channels;
+		/// Alpha of a pixel in row y from the top; grey is 17 x + y (see tests/files).
+		int (*alphaOfRow)(int y);
+	};
+	const Case cases[] = {
+	    {"grey.png", 1, [](int) { return 255; }},
+	    {"grey-alpha.png", 2, [](int y) { return 255 - 28 * y; }},
+	};
+	constexpr int width = 15;
+	constexpr int height = 9;
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.file);
+		std::filesystem::copy_file(std::string(NIMBREL_SOURCE_DIR) + "/tests/files/" + c.file,
+		                           std::string("assets/textures/") + c.file);
+		Asset* asset = Asset::create(
+		    parse(std::string(R"({"type": "texture", "src": ")") + c.file + R"(", "generateMipmaps": false})"),
+		    nullptr);
+		auto* picture = dynamic_cast<AssetTexture*>(asset);
+		ASSERT_NE(picture, nullptr);
+		picture->load();
+		EXPECT_EQ(picture->texture->numChannels, c.channels);
+		target.clear({0, 0, 0, 0});
+		drawPlane(texturedShader(), {picture->texture});
+		for (int y = 0; y < height; ++y) {
+			for (int x = 0; x < width; ++x) {
+				const int grey = 17 * x + y;
+				// The middle of the texel; the target's rows run bottom first.
+				const int column = (2 * x + 1) * RenderTarget::size / (2 * width);
+				const int row = RenderTarget::size - 1 - (2 * y + 1) * RenderTarget::size / (2 * height);
+				ASSERT_TRUE(near(target.pixel(column, row), {grey, grey, grey, c.alphaOfRow(y)}, 0))
+				    << "texel " << x << ", " << y;
+			}
+		}
+		delete asset;
+	}
 	EXPECT_TRUE(noGlError());
 }
 

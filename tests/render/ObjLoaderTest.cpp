@@ -85,6 +85,27 @@ TEST_F(ObjLoaderTest, AVertexNeedsAllOfPositionNormalAndUVToBeShared) {
 	meshes[0]->decrementAndDelete();
 }
 
+// Writers continue long lines with a backslash at the line's end; the lines after keep their
+// numbers in messages.
+TEST_F(ObjLoaderTest, ALineContinuedWithABackslashIsReadAsOne) {
+	dir.write("continued.obj", "v 0 0 0\nv 1 0 \\\n 0\nv 0 1 0\r\nv 1 1 0\n"
+	                           "f 1 \\\r\n 2 \\\n3\nf 2 4 3\n");
+	std::vector<TriMesh*> meshes = loadMeshFromObj("continued.obj", true);
+	ASSERT_EQ(meshes.size(), 1u);
+	EXPECT_EQ(meshes[0]->indices, (std::vector<GLuint>{0, 1, 2, 1, 3, 2}));
+	ASSERT_EQ(meshes[0]->vertices.size(), 4u);
+	EXPECT_EQ(meshes[0]->vertices[1].x, 1.0f);
+	EXPECT_EQ(meshes[0]->vertices[1].z, 0.0f);
+	meshes[0]->decrementAndDelete();
+
+	LogCapture log;
+	StopOnError stop;
+	dir.write("continued-past.obj", "v 0 0 0\nv 1 \\\n0 0\nv 0 1 0\nf 1 2 \\\n3\nf 1 2 9\n");
+	EXPECT_THROW(loadMeshFromObj("continued-past.obj", true), EngineStop);
+	EXPECT_TRUE(log.contains(
+	    "OBJ file \"continued-past.obj\" could not be read: line 7 refers to vertex 9, but there are only 3"));
+}
+
 TEST(ObjLoaderErrors, AFileTheReaderRejectsStopsNamingTheFileAndTheLine) {
 	TempWorkDir dir;
 	LogCapture log;

@@ -220,6 +220,45 @@ TEST_F(TextureTest, AnImageThatCannotBeDecodedStopsNamingTheFile) {
 	}
 }
 
+// Files cut short by an interrupted copy, and a kind of JPEG the decoder lacks, are named for
+// what they are, not in the decoder's words ("outofdata", "expected marker", "unknown marker",
+// or nothing at all).
+TEST_F(TextureTest, ARefusalSaysWhatIsWrongWithTheFile) {
+	writeImage("whole.png", 8, 8, 4, patternPixels(8, 8, 4));
+	const std::string png = dir.read("whole.png");
+	const std::string jpeg = encodeJpeg(16, 16);
+	const std::string cutShort = "the file is cut short";
+	// A whole stream whose frame header names the lossless process.
+	std::string losslessJpeg = jpeg;
+	losslessJpeg[losslessJpeg.find("\xFF\xC0") + 1] = '\xC3';
+	struct Case {
+		const char* file;
+		std::string bytes;
+		std::string reason;
+	};
+	const Case cases[] = {
+	    {"in-header.png", png.substr(0, 20), cutShort},
+	    {"in-pixels.png", png.substr(0, png.size() / 2), cutShort},
+	    {"before-end.png", png.substr(0, png.size() - 12), cutShort},
+	    {"in-scan.jpg", jpeg.substr(0, jpeg.size() / 2), cutShort},
+	    {"before-end.jpg", jpeg.substr(0, jpeg.size() - 2), cutShort},
+	    {"in-header.jpg", jpeg.substr(0, 30), cutShort},
+	    {"arithmetic.jpg", dir.read(std::string(NIMBREL_SOURCE_DIR) + "/tests/files/arithmetic.jpg"),
+	     "arithmetic-coded JPEG is not supported"},
+	    {"lossless.jpg", losslessJpeg, "lossless JPEG is not supported"},
+	    {"notes.png", "these are not the pixels you are looking for", "unknown image type"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.file);
+		dir.write(c.file, c.bytes);
+		LogCapture log;
+		Texture texture(c.file, false, false, false);
+		texture.load();
+		EXPECT_EQ(log.at(Log::Level::Error), std::vector<std::string>{"Texture \"" + std::string(c.file) +
+		                                                              "\" could not be decoded: " + c.reason});
+	}
+}
+
 TEST_F(TextureTest, AMultiGigabyteFileIsRefusedFromItsHeaderWithoutBeingRead) {
 	// 2 GiB that take no disk (a sparse file): a header declaring a picture far too large, then
 	// nothing. Held whole, it would raise the peak memory by gigabytes.

@@ -37,22 +37,30 @@ long HeardCapture::framesSoFar() const {
 	return error ? 0 : std::max(0L, (size - static_cast<long>(data) - 8) / bytesPerFrame);
 }
 
-float HeardCapture::loudest(long from, long to) const {
+std::vector<float> HeardCapture::samples() const {
 	SF_INFO info{};
 	SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
 	EXPECT_NE(sound, nullptr) << "nothing captured: " << sf_strerror(nullptr);
 	if (sound == nullptr) {
+		return {};
+	}
+	EXPECT_EQ(info.channels, 2);
+	std::vector<float> result(static_cast<std::size_t>(info.frames) * info.channels);
+	sf_readf_float(sound, result.data(), info.frames);
+	sf_close(sound);
+	return result;
+}
+
+float HeardCapture::loudest(long from, long to) const {
+	const std::vector<float> all = samples();
+	if (all.empty()) {
 		return -1.0f;
 	}
-	std::vector<float> samples(static_cast<std::size_t>(info.frames) * info.channels);
-	sf_readf_float(sound, samples.data(), info.frames);
-	sf_close(sound);
-	const long end = to < 0 ? static_cast<long>(info.frames) : std::min(to, static_cast<long>(info.frames));
+	const long frames = static_cast<long>(all.size() / 2);
+	const long end = to < 0 ? frames : std::min(to, frames);
 	float result = 0.0f;
-	for (long frame = std::max(from, 0L); frame < end; ++frame) {
-		for (int channel = 0; channel < info.channels; ++channel) {
-			result = std::max(result, std::abs(samples[static_cast<std::size_t>(frame * info.channels + channel)]));
-		}
+	for (long i = std::max(from, 0L) * 2; i < end * 2; ++i) {
+		result = std::max(result, std::abs(all[static_cast<std::size_t>(i)]));
 	}
 	return result;
 }

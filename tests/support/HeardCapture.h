@@ -3,6 +3,7 @@
 // output to a file, in real time even without hardware.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 /// Points OpenAL Soft at its wave driver, writing the mix (stereo, 32-bit float, 44.1 kHz,
 /// without limiter or dither) to a file in `folder`. The driver is chosen when the first
@@ -20,6 +21,9 @@ public:
 	/// The loudest absolute sample of frames [from, to) of the capture (to the end when `to`
 	/// is below 0), once the device is closed; -1 when nothing was captured.
 	float loudest(long from = 0, long to = -1) const;
+	/// Every captured sample, left and right interleaved, once the device is closed; empty
+	/// when nothing was captured.
+	std::vector<float> samples() const;
 
 	const std::string file;
 };

@@ -1,7 +1,10 @@
+#include "content/Asset.h"
+#include "content/AssetFont.h"
 #include "core/Engine.h"
 #include "support/EngineBasics.h"
 #include "support/GlContext.h"
 #include "support/LogCapture.h"
+#include "support/ParseJson.h"
 #include "support/TempWorkDir.h"
 #include "ui/Font.h"
 #include "ui/Glyph.h"
@@ -16,6 +19,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -337,5 +342,70 @@ TEST_F(FontTest, BitmapsOfEveryLayoutBecomePackedCoverageBytes) {
 		EXPECT_EQ(storedPixels(*texture), c.pixels);
 		EXPECT_EQ(uploadedPixels(*texture), c.pixels);
 		texture->decrementAndDelete();
+	}
+}
+
+namespace {
+/// The rows of a character in a BDF source, as 0 or 255 per pixel.
+std::vector<unsigned char> bdfPixels(const std::string& path, const std::string& character, int width) {
+	std::ifstream in(path);
+	std::vector<unsigned char> pixels;
+	bool inCharacter = false;
+	bool inBitmap = false;
+	for (std::string line; std::getline(in, line);) {
+		if (line == "STARTCHAR " + character) {
+			inCharacter = true;
+		} else if (inCharacter && line == "BITMAP") {
+			inBitmap = true;
+		} else if (inBitmap && line == "ENDCHAR") {
+			break;
+		} else if (inBitmap) {
+			const unsigned long bits = std::stoul(line, nullptr, 16);
+			const int padded = static_cast<int>(line.size()) * 4;
+			for (int x = 0; x < width; ++x) {
+				pixels.push_back((bits >> (padded - 1 - x) & 1u) != 0 ? 255 : 0);
+			}
+		}
+	}
+	return pixels;
+}
+} // namespace
+
+// A bitmap-only font (a pixel-art game's) has a few sizes; asked for another, it renders at the
+// nearest one it has rather than nothing, and says so once.
+TEST_F(FontTest, ABitmapFontAtASizeItLacksUsesTheNearestSizeWithOneWarning) {
+	TempWorkDir dir;
+	std::filesystem::create_directories("assets/fonts");
+	std::filesystem::copy_file(std::string(NIMBREL_SOURCE_DIR) + "/tests/files/bitmap.otb", "assets/fonts/bitmap.otb");
+	const std::string sources = std::string(NIMBREL_SOURCE_DIR) + "/tests/files/sources/";
+	const std::string warning = "Font assets/fonts/bitmap.otb has no size of ";
+	struct Case {
+		const char* size;
+		/// The drawn size used, and the warning.
+		int strike;
+		std::vector<std::string> warnings;
+	};
+	const Case cases[] = {
+	    {"12px", 12, {}},
+	    {"8px", 8, {}},
+	    {"11px", 12, {warning + "11 pixels, only 8, 12; 12 pixels are used"}},
+	    {"9px", 8, {warning + "9 pixels, only 8, 12; 8 pixels are used"}},
+	    {"10px", 12, {warning + "10 pixels, only 8, 12; 12 pixels are used"}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.size);
+		LogCapture log;
+		Asset* asset = Asset::create(
+		    parse(std::string(R"({"type": "font", "src": "bitmap.otb", "size": ")") + c.size + "\"}"), nullptr);
+		Font& font = *dynamic_cast<AssetFont&>(*asset).font;
+		const int width = c.strike == 12 ? 7 : 5;
+		const Glyph* x = font.getGlyph(u'X');
+		ASSERT_EQ(x->texture->width, width);
+		EXPECT_EQ(storedPixels(*x->texture), bdfPixels(sources + (c.strike == 12 ? "b12.bdf" : "b8.bdf"), "X", width));
+		EXPECT_EQ(x->advance.x, (width + 1) * 64);
+		EXPECT_GT(font.lineHeight(), 0.0f);
+		font.getGlyph(u'A');
+		EXPECT_EQ(log.at(Log::Level::Warning), c.warnings) << "once per font and size";
+		delete asset;
 	}
 }

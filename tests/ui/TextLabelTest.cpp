@@ -202,18 +202,36 @@ TEST_F(TextLabelTest, LayingOutAgainAfterAFontResizeReplacesTheLine) {
 	EXPECT_EQ(l->childNodes().size(), 2u);
 }
 
-TEST_F(TextLabelTest, BytesAboveAsciiBecomeSignExtendedCharacters) {
-	auto l = label();
-	l->setText("\xC3\xA9!\x80\xFF");
-	EXPECT_EQ(l->text, (std::u16string{0xFFC3, 0xFFA9, u'!', 0xFF80, 0xFFFF}));
-	EXPECT_EQ(shown(*l), l->text);
-	// The font has none of them: each takes the missing-character glyph, which has a width.
-	EXPECT_GT(l->usedGlyphs[0]->getWidth(), 0.0f);
-	l->update(&step);
-	RenderOptions options;
-	MatrixStack stack;
-	l->render(&stack, &options);
-	EXPECT_TRUE(noGlError());
+TEST_F(TextLabelTest, TextIsReadAsUtf8AndEachBrokenSequenceBecomesOneReplacementCharacter) {
+	constexpr char16_t bad = 0xFFFD;
+	struct Case {
+		const char* name;
+		std::string bytes;
+		std::u16string characters;
+	};
+	const Case cases[] = {
+	    {"ASCII as it is", "Score: 10 / 20!", u"Score: 10 / 20!"},
+	    {"two, three bytes", "Caf\xC3\xA9 \xC3\x80 \xE2\x82\xAC", u"Caf\u00E9 \u00C0 \u20AC"},
+	    {"the last 16-bit character", "\xEF\xBF\xBF", u"\uFFFF"},
+	    {"past U+FFFF",
+	     "a\xF0\x9F\x98\x80"
+	     "b",
+	     std::u16string{u'a', bad, u'b'}},
+	    {"stray continuation bytes", "\x80\xBFx", std::u16string{bad, bad, u'x'}},
+	    {"a sequence cut by the next character", "\xC3x\xE2\x82y", std::u16string{bad, u'x', bad, u'y'}},
+	    {"cut by the end", "ab\xE2\x82", std::u16string{u'a', u'b', bad}},
+	    {"overlong", "\xC0\xAF\xE0\x80\xAF", std::u16string{bad, bad, bad, bad, bad}},
+	    {"a surrogate", "\xED\xA0\x80", std::u16string{bad, bad, bad}},
+	    {"past U+10FFFF, and bytes never used", "\xF4\x90\x80\x80\xFE\xFF",
+	     std::u16string{bad, bad, bad, bad, bad, bad}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		auto l = label();
+		l->setText(c.bytes);
+		EXPECT_EQ(l->text, c.characters);
+		EXPECT_EQ(shown(*l), c.characters);
+	}
 }
 
 TEST_F(TextLabelTest, SplittingKeepsEmptyPiecesButNotAnEmptyLastOne) {
@@ -349,5 +367,32 @@ TEST_F(TextLabelRenderTest, TextIsDrawnInTheTextColourStandingOnTheContentBoxBot
 	draw();
 	EXPECT_EQ(at(20, 30), ink);
 	EXPECT_EQ(at(144, 154), ink);
+	EXPECT_TRUE(noGlError());
+}
+
+// A word with accents, given as UTF-8 (as source files and JSON hold it), shows the font's own
+// letters, exactly as the same characters given one by one.
+TEST_F(TextLabelRenderTest, AnAccentedWordInUtf8ShowsTheFontsLetters) {
+	const auto drawn = [&](const std::function<void(TextLabel&)>& setText) {
+		auto* l = new TextLabel(layer->world, font.get(), shader);
+		layer->addChild(l);
+		l->setMarginLeft(10);
+		l->setMarginBottom(100);
+		setText(*l);
+		draw();
+		// The layer keeps it, out of the next picture.
+		l->setVisible(false);
+		return picture;
+	};
+	const std::u16string word = u"Caf\u00E9 \u00C0 \u20AC";
+	const std::vector<unsigned char> fromUtf8 =
+	    drawn([](TextLabel& l) { l.setText("Caf\xC3\xA9 \xC3\x80 \xE2\x82\xAC"); });
+	const std::vector<unsigned char> fromCharacters = drawn([&](TextLabel& l) {
+		l.text = word;
+		l.updateText();
+	});
+	const std::vector<unsigned char> ascii = drawn([](TextLabel& l) { l.setText("Cafe A E"); });
+	EXPECT_TRUE(fromUtf8 == fromCharacters) << "the same pixels as the letters themselves";
+	EXPECT_FALSE(fromUtf8 == ascii) << "the accents are drawn";
 	EXPECT_TRUE(noGlError());
 }
