@@ -41,10 +41,12 @@ template <typename T> bool readSetting(const Json::Value& root, std::string_view
 void Configuration::load(const std::string& path) {
 	// Only where nothing is: a file that is there but cannot be read is the player's, and
 	// reading it below stops with a message naming it.
+	// The file is written from the record as the game set it before start-up (its window size,
+	// its title); only a frame rate it left unset takes the default.
 	if (!vesk::fileExists(path)) {
-		fullscreen = false;
-		resolution = {0, 0};
-		fps = 60.0;
+		if (!(fps >= 1.0)) {
+			fps = 60.0;
+		}
 		if (!save(path)) {
 			setDefaultGains();
 			return;

@@ -10,6 +10,9 @@ class Value;
 /// The machine-local settings kept in "data/config.json". Read once at start-up; the file
 /// is written only when it is missing, so run-time changes (full screen, the clamped
 /// monitor, the 90 % window size) never reach it.
+///
+/// A game sets its own defaults in `vesk::config` before start-up (`resolution`, `title`,
+/// `fullscreen`, ...): a missing file is written from them, and a file that is there wins.
 class Configuration {
 public:
 	struct Resolution {

@@ -53,6 +53,30 @@ TEST_F(ConfigurationTest, MissingFileIsWrittenWithDefaultsAndReadBack) {
 	EXPECT_EQ(config.gain, gains);
 }
 
+// A game presets its window before start-up: the first run writes the file from it, and from
+// then on the file is the player's, whatever the game presets.
+TEST_F(ConfigurationTest, AGamesPresetWindowIsWrittenOnFirstRunAndTheFileWinsAfterwards) {
+	config.resolution = {320, 200};
+	config.title = "Fruit";
+	config.load(path);
+	const Json::Value written = parse(dir.read(path));
+	EXPECT_EQ(written["resolution"]["x"], 320);
+	EXPECT_EQ(written["resolution"]["y"], 200);
+	EXPECT_EQ(written["title"], "Fruit");
+	EXPECT_EQ(config.resolution.x, 320);
+	EXPECT_EQ(config.resolution.y, 200);
+	EXPECT_EQ(config.fps, 60.0);
+
+	dir.write(path, R"({"resolution": {"x": 640, "y": 480}, "title": "Mine"})");
+	Configuration next;
+	next.resolution = {320, 200};
+	next.title = "Fruit";
+	next.load(path);
+	EXPECT_EQ(next.resolution.x, 640);
+	EXPECT_EQ(next.resolution.y, 480);
+	EXPECT_EQ(next.title, "Mine");
+}
+
 TEST_F(ConfigurationTest, EmptyObjectGivesDefaultsWithoutRewritingTheFile) {
 	dir.write(path, "{}");
 	config.load(path);
