@@ -215,7 +215,7 @@ int AudioDecoder::decodeFrames(int frames) {
 }
 
 int AudioDecoder::read(std::int16_t* into, int count) {
-	if (file == nullptr || count <= 0) {
+	if (file == nullptr || pastTheEnd || count <= 0) {
 		return 0;
 	}
 	int done = 0;
@@ -245,9 +245,23 @@ int AudioDecoder::read(std::int16_t* into, int count) {
 
 void AudioDecoder::rewind() {
 	samplesInPass = 0;
+	pastTheEnd = false;
 	decoded.clear();
 	pendingTaken = 0;
 	if (file != nullptr && sf_seek(file, 0, SEEK_SET) != 0) {
 		fail(sf_strerror(file));
 	}
+}
+
+bool AudioDecoder::seek(std::int64_t sample) {
+	if (file == nullptr || sample <= 0) {
+		rewind();
+		return file != nullptr;
+	}
+	decoded.clear();
+	pendingTaken = 0;
+	const std::int64_t frame = sample / channels;
+	samplesInPass = frame * channels;
+	pastTheEnd = sf_seek(file, frame, SEEK_SET) < 0;
+	return !pastTheEnd;
 }

@@ -36,6 +36,9 @@ public:
 	int read(std::int16_t* into, int count);
 	/// Back to the first sample, for another pass.
 	void rewind();
+	/// Reads go on from `sample` (from the start of its frame); false when the data does not
+	/// reach it, and reads then give nothing until the next rewind or seek.
+	bool seek(std::int64_t sample);
 	/// Reports the file as undecodable, with the reason, and closes it.
 	void fail(const std::string& reason);
 
@@ -72,6 +75,8 @@ private:
 	std::vector<std::int16_t> decoded;
 	/// The rest of a frame a piece ended inside of: `decoded` from here on.
 	std::size_t pendingTaken = 0;
-	/// Samples read since the pass began.
+	/// Samples read since the pass began (or from its start up to where a seek went).
 	std::int64_t samplesInPass = 0;
+	/// A seek went past the data.
+	bool pastTheEnd = false;
 };

@@ -1,5 +1,6 @@
 #include "audio/OpenALDevice.h"
 
+#include "audio/StreamFeeder.h"
 #include "core/Log.h"
 
 #include <AL/al.h>
@@ -42,6 +43,8 @@ void initOpenAl() {
 }
 
 void closeOpenAl() {
+	// No stream is fed past this point: the context the feeding uses is going.
+	streamFeeder::stop();
 	if (ready) {
 		alcMakeContextCurrent(nullptr);
 		alcDestroyContext(context);

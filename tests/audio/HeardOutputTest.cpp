@@ -3,18 +3,25 @@
 #include "audio/OpenAL_SoundSimple.h"
 #include "audio/OpenAL_SoundStream.h"
 #include "audio/OpenAL_Source.h"
+#include "content/Asset.h"
+#include "content/AssetAudio.h"
 #include "core/Engine.h"
 #include "support/HeardCapture.h"
 #include "support/LogCapture.h"
+#include "support/ParseJson.h"
 #include "support/TempWorkDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 // Plays sounds and listens to what the device puts out. The capture must be set up before any
@@ -81,7 +88,45 @@ TEST_F(HeardOutput, GainsShapeWhatIsHeard) {
 	EXPECT_NEAR(streamed / full, 1.0f, 0.01f) << "a stream sounds like the same data played whole";
 }
 
-TEST_F(HeardOutput, AStreamThatRanDryPlaysAgainAtTheNextUpdate) {
+// Music from a scenario entry, which nobody feeds by hand: the engine keeps its ring full, so it
+// plays on past the chunks queued by `play` and loops, with no silent moment.
+TEST_F(HeardOutput, AStreamThatNobodyUpdatesPlaysOnAndLoops) {
+	constexpr long hundredth = HeardCapture::rate / 100;
+	std::filesystem::create_directories("assets/audio");
+	// Half a second of tone: a loop every five chunks of the ring's four.
+	writeTone("assets/audio/music.wav", 22050, 0.5f);
+	vesk::categoricalGain = {{"other", 1.0f}, {"music", 1.0f}, {"sfx", 1.0f}, {"voice", 1.0f}};
+	long started = 0;
+	long ended = 0;
+	{
+		std::unique_ptr<Asset> asset(Asset::create(
+		    parse(R"({"type": "audio", "src": "music.wav", "stream": true, "category": "music"})"), nullptr));
+		OpenAL_Sound* music = dynamic_cast<AssetAudio&>(*asset).sound;
+		music->play(true);
+		started = capture.framesSoFar();
+		std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+		ended = capture.framesSoFar();
+	}
+	vesk::closeOpenAl();
+	ASSERT_GT(ended - started, 120 * hundredth) << "the capture ran on meanwhile";
+	// The first hundredth may hold the moment before the source started.
+	const std::vector<float> heard = capture.samples();
+	ASSERT_GE(heard.size(), static_cast<std::size_t>(2 * ended));
+	int silent = 0;
+	double firstSilent = 0.0;
+	for (long from = started + hundredth; from + hundredth <= ended; from += hundredth) {
+		const auto begin = heard.begin() + 2 * from;
+		const float loudest = std::abs(*std::max_element(begin, begin + 2 * hundredth,
+		                                                 [](float a, float b) { return std::abs(a) < std::abs(b); }));
+		if (loudest < 0.1f && silent++ == 0) {
+			firstSilent = double(from - started) / HeardCapture::rate;
+		}
+	}
+	EXPECT_EQ(silent, 0) << "silent hundredths, the first " << firstSilent << " s after the start";
+}
+
+// Fed only by hand, a stream runs dry without `update`, and plays again at the next one.
+TEST_F(HeardOutput, AStreamFedOnlyByHandThatRanDryPlaysAgainAtTheNextUpdate) {
 	constexpr long tenth = HeardCapture::rate / 10;
 	long started = 0;
 	long resumed = 0;
@@ -89,6 +134,7 @@ TEST_F(HeardOutput, AStreamThatRanDryPlaysAgainAtTheNextUpdate) {
 	{
 		// Four chunks of a tenth of a second queued ahead; the tone lasts a second and loops.
 		OpenAL_SoundStream stream("tone.wav", false, 4410, 4, "music");
+		stream.fedByEngine = false;
 		stream.play(true);
 		started = capture.framesSoFar();
 		// No update for twice as long as the queue lasts.

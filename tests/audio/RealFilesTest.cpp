@@ -149,20 +149,20 @@ TEST(RealSoundFiles, DecodeAsIndependentDecodersDoAndUploadWhole) {
 	vesk::closeOpenAl();
 }
 
-// Samples OpenAL refuses (chunks of an odd number of samples from a stereo file end inside a
-// frame) leave the ring buffers empty and are said once, naming the file.
-TEST(RealSoundFiles, ARefusedUploadIsSaidOnceNamingTheFile) {
+// A chunk size of an odd number of samples would end every chunk of a stereo file inside a
+// frame, which OpenAL refuses: the stream rounds it to whole frames and plays.
+TEST(RealSoundFiles, AStreamCutsAStereoFileInWholeFramesWhateverChunkSizeItIsGiven) {
 	TempWorkDir dir;
 	copyIntoAudioAssets({"cut-stereo.wav"});
 	LogCapture log;
 	{
 		OpenAL_SoundStream stream("assets/audio/cut-stereo.wav", false, 441, 4, "music");
+		EXPECT_EQ(stream.samplesPerBuffer, 440);
 		stream.play(false);
+		EXPECT_EQ(bufferInt(stream.bufferIds[0], AL_SIZE), 440 * 2) << "OpenAL took the first chunk";
 		updateFor(stream, 0.1);
 	}
-	EXPECT_EQ(log.at(Log::Level::Warning),
-	          std::vector<std::string>{"Audio file \"assets/audio/cut-stereo.wav\" could not be played: OpenAL "
-	                                   "refused its samples (AL_INVALID_VALUE)"});
+	EXPECT_TRUE(log.messages.empty());
 	vesk::closeOpenAl();
 }
 

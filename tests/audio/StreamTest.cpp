@@ -1,7 +1,7 @@
 #include "AudioFiles.h"
+#include "audio/OpenAL_Buffer.h"
 #include "audio/OpenAL_SoundStream.h"
 #include "audio/OpenAL_Source.h"
-#include "core/LiveCounts.h"
 #include "core/Step.h"
 #include "support/LogCapture.h"
 #include "support/TempWorkDir.h"
@@ -98,11 +98,14 @@ TEST_F(StreamTest, QueuesTheChunksOfAWholeDecodeAndStartsThemAgainAtEachLoop) {
 			                      whole.begin() + static_cast<std::ptrdiff_t>(end));
 		}
 
-		const LiveCounts before = vesk::liveCounts();
-		// With one buffer in the ring, each update refills it with exactly one chunk.
+		// With one buffer in the ring, each update refills it with exactly one chunk; the
+		// engine's own feeding would refill it at moments of its choosing.
 		OpenAL_SoundStream stream(c.file, false, chunk, 1, "music");
-		EXPECT_EQ(vesk::liveCounts().audioBuffers, before.audioBuffers) << "no buffer for the whole track";
-		EXPECT_EQ(stream.source->buffer, nullptr);
+		stream.fedByEngine = false;
+		ASSERT_NE(stream.source->buffer, nullptr);
+		ALint held = -1;
+		alGetBufferi(stream.source->buffer->bufferId, AL_SIZE, &held);
+		EXPECT_EQ(held, 0) << "no buffer for the whole track";
 		stream.play(true);
 		const int uploads = 2 * static_cast<int>(expected.size()) + 1;
 		for (int k = 0; k < uploads; ++k) {
@@ -118,7 +121,59 @@ TEST_F(StreamTest, QueuesTheChunksOfAWholeDecodeAndStartsThemAgainAtEachLoop) {
 			stream.update(&step);
 		}
 		EXPECT_EQ(stream.chunkCount, expected.size() - 1) << "the whole chunks the file really holds";
+		EXPECT_EQ(stream.source->buffer->sampleCount, static_cast<int>(whole.size())) << "the track's real length";
 		EXPECT_TRUE(stream.streaming);
+	}
+}
+
+// A track's length, rate and format are read from its source's buffer, as for any sound, and
+// writing the chunk index seeks: the chunk uploaded next is the one written, and the chunks
+// after it follow. Chunks hold whole frames of the file.
+TEST_F(StreamTest, TellsItsLengthAndSeeksToTheChunkIndexWritten) {
+	writeSoundFile("stereo.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 5 * chunk / 2 + 300, 22050, patternSample);
+	struct Case {
+		const char* file;
+		int askedChunk;
+		int channels;
+		int rate;
+	};
+	const Case cases[] = {
+	    {"long.wav", chunk, 1, 44100},
+	    // An odd size would end each chunk inside a frame.
+	    {"stereo.flac", chunk + 1, 2, 22050},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.file);
+		const std::vector<std::int16_t> whole = decodeWhole(c.file);
+		OpenAL_SoundStream stream(c.file, false, c.askedChunk, 1, "music");
+		const int size = stream.samplesPerBuffer;
+		EXPECT_EQ(size, c.askedChunk - c.askedChunk % c.channels);
+		const OpenAL_Buffer& data = *stream.source->buffer;
+		EXPECT_EQ(data.sampleCount, static_cast<int>(whole.size()));
+		EXPECT_EQ(data.sampleRate, c.rate);
+		EXPECT_EQ(data.format, c.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16);
+
+		const auto chunkAt = [&](unsigned int index) {
+			const std::size_t start = std::min(whole.size(), std::size_t{index} * size);
+			const std::size_t end = std::min(whole.size(), start + size);
+			return std::vector<std::int16_t>(whole.begin() + static_cast<std::ptrdiff_t>(start),
+			                                 whole.begin() + static_cast<std::ptrdiff_t>(end));
+		};
+		const ALuint ring = stream.bufferIds[0];
+		// Forward, on, back to the start, on again, to the tail.
+		for (const unsigned int index : {3u, 4u, 0u, 1u, 5u}) {
+			SCOPED_TRACE(index);
+			stream.chunkIndex = index;
+			ASSERT_EQ(stream.fillBuffer(ring), 1);
+			EXPECT_EQ(stream.chunk, chunkAt(index));
+			EXPECT_EQ(stream.chunkIndex, index + 1);
+		}
+		stream.chunkIndex = stream.chunkCount + 1;
+		EXPECT_EQ(stream.fillBuffer(ring), 0) << "past the data";
+		stream.chunkIndex = 2;
+		ASSERT_EQ(stream.fillBuffer(ring), 1);
+		EXPECT_EQ(stream.chunk, chunkAt(2));
+		EXPECT_EQ(stream.chunkCount, whole.size() / size) << "a seek leaves the length as it was";
 	}
 }
 
@@ -173,6 +228,8 @@ TEST_F(StreamTest, LoopingStreamKeepsFeeding) {
 
 TEST_F(StreamTest, PauseKeepsTheQueueAndPlayResumesAtTheSameChunk) {
 	OpenAL_SoundStream stream("long.wav", false, chunk, 4, "music");
+	// Fed only here, so that a chunk can finish without being replaced.
+	stream.fedByEngine = false;
 	stream.play(false);
 	// Let a chunk finish without an update, so the pause finds a processed buffer in the queue.
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

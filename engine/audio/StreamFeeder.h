@@ -1,0 +1,21 @@
+#pragma once
+
+class OpenAL_SoundStream;
+
+/// The engine's one audio thread: it tops up the ring of every playing stream every few
+/// milliseconds, so music plays on through a long frame, a window change, a scene being built
+/// or a game that never calls the stream's `update`. It runs while at least one stream exists.
+/// A stream's own lock keeps the thread and its owner's calls apart; the OpenAL calls
+/// themselves are safe from any thread.
+namespace vesk::streamFeeder {
+
+/// Feeds the stream from now on; a stream calls it once it is whole.
+void add(OpenAL_SoundStream* stream);
+/// Feeds it no more; once this returns, the thread is not touching the stream. A stream calls
+/// it first thing in its destructor.
+void remove(OpenAL_SoundStream* stream);
+/// Feeds no stream any more and ends the thread: the audio device is about to close. Streams
+/// made afterwards start it again.
+void stop();
+
+} // namespace vesk::streamFeeder
