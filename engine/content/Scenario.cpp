@@ -12,6 +12,7 @@
 #include "core/JsonMembers.h"
 #include "core/JsonText.h"
 #include "core/Log.h"
+#include "render/Texture.h"
 
 #include <json/json.h>
 
@@ -64,6 +65,8 @@ Scenario::~Scenario() {
 }
 
 void Scenario::createDefaultAssets() {
+	// Most games never draw the defaults; they should not pay for their mipmaps.
+	const Texture::MipmapsOnFirstDraw mipmapsWhenDrawn;
 	createDefault(defaultTexture, R"({"id":"DEFAULT","type": "texture","src": "../engine basics/img_tindle.jpg"})");
 	createDefault(defaultTextureSampler,
 	              R"({"id":"DEFAULT","type": "textureSampler","src": "../engine basics/img_tindle.jpg.def"})");

@@ -34,6 +34,7 @@ bool headsetActive = false;
 HeadsetDescription headsetDescription;
 Step step;
 bool drawTransformIndicators = false;
+bool tuneAllocator = true;
 
 namespace {
 HeadsetSession* headsetHandle = nullptr;
@@ -222,7 +223,9 @@ void chooseWorkingFolder(const std::string& programFolder) {
 }
 
 void initialize() {
-	platform::keepFreedMemory();
+	if (tuneAllocator) {
+		platform::keepFreedMemory();
+	}
 	chooseWorkingFolder(platform::executableFolder());
 	platform::createFolder("data");
 	platform::createFolder("data/screenshots");

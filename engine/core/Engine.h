@@ -36,6 +36,15 @@ extern Step step;
 /// Every transform draws its axis lines (a debugging aid).
 extern bool drawTransformIndicators;
 
+/// Start-up tunes the C library's allocator for the whole process: with glibc, blocks of up
+/// to 32 MB come from the heap instead of fresh mappings, and up to 64 MB of freed heap stays
+/// with the process instead of going back to the system at each free. A GL driver that
+/// rasterises in software allocates and frees megabytes of scratch memory at every draw, which
+/// would otherwise be faulted in again page by page in every frame. The price is resident
+/// memory that stays up after a peak. A program that shares its process with other work, or
+/// wants the C library's own behaviour, sets this false before `initialize`.
+extern bool tuneAllocator;
+
 /// Engine start-up; must run before any GL, FreeType or GLFW use. Stops (throws
 /// `EngineStop`) on a failure it cannot run past. It starts with `chooseWorkingFolder`.
 void initialize();

@@ -11,13 +11,13 @@
 #include "core/ReplayRecorder.h"
 #include "core/Scene.h"
 #include "core/Scene_Splash.h"
+#include "core/ScreenshotWriter.h"
 #include "input/InputSnapshot.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "platform/Platform.h"
 #include "render/GlBindings.h"
 #include "render/GlCheck.h"
-#include "render/ProgrammaticTexture.h"
 #include "render/Shader.h"
 #include "render/TransformIndicator.h"
 
@@ -28,8 +28,7 @@
 #include <ctime>
 #include <memory>
 #include <set>
-
-#include <malloc.h>
+#include <vector>
 
 namespace {
 std::string splashKey(unsigned int number) {
@@ -48,10 +47,16 @@ std::string screenshotTimestamp() {
 Game::Game(const std::string& firstSceneKey, Scene* firstScene, bool isRunning)
     : lastLoopTime(vesk::clockTime()), fpsTimestamp(lastLoopTime), mouse(Mouse::getInstance()),
       keyboard(Keyboard::getInstance()), isRunning(isRunning), currentScene(firstScene),
-      currentSceneKey(firstSceneKey), scenes{{firstSceneKey, firstScene}} {
+      currentSceneKey(firstSceneKey), scenes{{firstSceneKey, firstScene}},
+      screenshots(std::make_unique<ScreenshotWriter>()) {
 }
 
 Game::~Game() {
+	try {
+		finishScreenshots();
+	} catch (...) {
+		// A failed shot's warning has been logged; a stop on warnings cannot leave a destructor.
+	}
 	stopRecording();
 	replay.reset();
 	std::set<Scene*> deleted;
@@ -176,13 +181,10 @@ void Game::performGameLoop() {
 		return;
 	}
 	draw(nullptr);
-	if (trimAfterDraw) {
-		// Making a scene, deleting one and a scene's first draw (the driver compiles its
-		// shaders then) leave freed pages all through the heap, where the allocator keeps them
-		// resident; they go back to the system once, not at every frame.
-		trimAfterDraw = false;
-		malloc_trim(0);
+	if (screenshotRequested) {
+		reportScreenshotNotTaken();
 	}
+	screenshots->reportFinished();
 	keyboard.update(nullptr);
 	mouse.update(nullptr);
 	isRunning = !glfwWindowShouldClose(vesk::window);
@@ -198,7 +200,6 @@ void Game::carryOutSwitch() {
 	currentScene = next != scenes.end() ? next->second : nullptr;
 	switchingScene = false;
 	newSceneKey.clear();
-	trimAfterDraw = true;
 }
 
 void Game::update(Step* step) {
@@ -282,11 +283,28 @@ void Game::draw(Scene* scene) {
 		renderOptions.shader = nullptr;
 		scene->render(&matrixStack, &renderOptions);
 	}
-	if (screenshotRequested) {
-		screenshotRequested = false;
+	takeRequestedScreenshot();
+	glfwSwapBuffers(vesk::window);
+}
+
+void Game::takeRequestedScreenshot() {
+	if (!screenshotRequested) {
+		return;
+	}
+	screenshotRequested = false;
+	const glm::ivec2 size = clientSize();
+	if (size.x > 0 && size.y > 0) {
 		takeScreenshot(size.x, size.y);
 	}
-	glfwSwapBuffers(vesk::window);
+}
+
+void Game::reportScreenshotNotTaken() {
+	// Read after the swap, the buffers hold nothing to rely on (a hidden or covered window's
+	// front buffer may be black): no shot rather than a wrong one, and the game's author is
+	// told what is missing.
+	screenshotRequested = false;
+	Log::warn("Screenshot not taken: the game's draw swapped buffers without calling Game::draw or "
+	          "Game::takeRequestedScreenshot before its swap");
 }
 
 void Game::requestScreenshot() {
@@ -325,26 +343,17 @@ void Game::unload() {
 }
 
 void Game::takeScreenshot(int width, int height) {
-	// Saving prefixes "data/images/", so this lands in "data/screenshots". The name has whole
-	// seconds only; a later shot in the same second gets "_2", "_3", ... rather than writing
-	// over an earlier one.
-	const std::string name = vesk::unusedName("data/images/", "../screenshots/" + screenshotTimestamp(), ".tga");
-	const auto release = [](ProgrammaticTexture* texture) { texture->decrementAndDelete(); };
-	const std::unique_ptr<ProgrammaticTexture, decltype(release)> texture(new ProgrammaticTexture(false), release);
-	texture->name = "Screenshot";
-	texture->width = width;
-	texture->height = height;
-	texture->numChannels = 4;
-	texture->numPixels = width * height;
-	texture->numBytes = texture->numPixels * 4;
-	texture->data = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(texture->numBytes)));
-	glCheck(glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texture->data));
-	// A shot that cannot be saved (a full disk, a folder that is a file) must not cost the
-	// player the round: it is only a warning.
-	std::string problem;
-	if (texture->writeImageData(name, true, problem)) {
-		Log::info("Screenshot \"" + name + "\" saved");
-	} else {
-		Log::warn("Screenshot \"data/images/" + name + "\" not saved: " + problem);
+	if (width <= 0 || height <= 0) {
+		return;
 	}
+	// The name has whole seconds only; a later shot in the same second gets "_2", "_3", ...
+	// rather than writing over an earlier one, even one still being written.
+	const std::string name = screenshots->unusedName("data/images/", "../screenshots/" + screenshotTimestamp(), ".tga");
+	std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+	glCheck(glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data()));
+	screenshots->write("data/images/" + name, name, width, height, std::move(pixels));
+}
+
+void Game::finishScreenshots() {
+	screenshots->finish();
 }

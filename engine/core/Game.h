@@ -16,6 +16,7 @@ class ReplayRecorder;
 enum class ReplaySpeed;
 class Scene;
 class Scene_Splash;
+class ScreenshotWriter;
 
 /// The application object. It owns the scene table, runs one frame per loop pass at the
 /// configured rate, carries out scene switches between frames and draws the current scene
@@ -44,7 +45,15 @@ public:
 	virtual void addSplashes();
 	/// Draws a scene (the current one when null) over the whole window, takes a requested
 	/// screenshot of it and swaps buffers; a minimised window is skipped with a warning.
+	///
+	/// A game may replace it. An override that draws and swaps on its own, without calling this
+	/// one, must call `takeRequestedScreenshot` between its last draw and its swap, or F12 takes
+	/// no shot: after the swap no buffer reliably holds the picture shown. Such a frame warns
+	/// that the shot was not taken.
 	virtual void draw(Scene* scene);
+	/// Takes the screenshot F12 asked for, if any, of what the back buffer holds now. `draw`
+	/// calls it just before the swap.
+	void takeRequestedScreenshot();
 	/// Takes ownership of the splash and chains it after the splashes added before it.
 	void addSplash(Scene_Splash* splash);
 	/// Asks for a switch at the end of the next frame, which is then not drawn. The last
@@ -56,9 +65,13 @@ public:
 	void toggleFullScreen();
 	/// Saves the lower-left width x height pixels of the window as a TGA file in
 	/// "data/screenshots", named by the local date and the time in seconds since 1970, with
-	/// "_2", "_3", ... for further shots in the same second. A shot that cannot be written
-	/// completely is a warning and leaves no file.
+	/// "_2", "_3", ... for further shots in the same second. The pixels are read at once; the
+	/// file is encoded and written on a thread of its own, and a later frame logs that it was
+	/// saved. A shot that cannot be written completely is a warning and leaves no file.
 	void takeScreenshot(int width, int height);
+	/// Waits until every screenshot taken is on disk (or has failed) and logged. Deleting the
+	/// game does it too, so an orderly stop never leaves a shot half written.
+	void finishScreenshots();
 	/// Asks for a screenshot of the whole window as the frame being made shows it: the next
 	/// `draw` takes it once the frame is drawn, before the swap (after which the back buffer
 	/// holds nothing to rely on). Requests before that draw make one shot.
@@ -127,12 +140,12 @@ private:
 	/// Moves the step to its time (the replay's, or the clock's) and polls the window's
 	/// events; the replay then overwrites what they did, or the recorder notes it.
 	void beginStep();
+	/// Warns that a screenshot asked for was not taken by the frame.
+	void reportScreenshotNotTaken();
 
 	std::unique_ptr<ReplayRecorder> recorder;
 	std::unique_ptr<ReplayPlayer> replay;
 
 	bool screenshotRequested = false;
-	/// Set by a scene switch: the first frame the new scene draws returns the heap's free
-	/// pages.
-	bool trimAfterDraw = false;
+	std::unique_ptr<ScreenshotWriter> screenshots;
 };

@@ -176,6 +176,9 @@ void MeshInterface::render(MatrixStack* matrixStack, RenderOptions* renderOption
 	}
 	load();
 	clean();
+	for (Texture* texture : textures) {
+		texture->prepareForDrawing();
+	}
 	// Names deleted behind the mesh's back are found at its first draw in a walk; asking GL at
 	// every draw would cost more than the draw. A mesh found broken asks again next time.
 	if (checkedInWalk != renderOptions->walk) {

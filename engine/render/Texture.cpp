@@ -83,6 +83,7 @@ void Texture::unload() {
 		vesk::forgetTexture(textureId);
 		textureId = 0;
 	}
+	mipmapsPending = false;
 	NodeLoadable::unload();
 }
 
@@ -186,7 +187,18 @@ void Texture::upload(bool allocate) {
 		glCheck(glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, data));
 	}
 	glCheck(glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment));
-	if (useMipmaps) {
+	if (useMipmaps && mipmapsOnFirstDraw) {
+		mipmapsPending = true;
+	} else if (useMipmaps) {
 		glCheck(glGenerateMipmap(GL_TEXTURE_2D));
 	}
+}
+
+void Texture::prepareForDrawing() {
+	if (!mipmapsPending || textureId == 0) {
+		return;
+	}
+	mipmapsPending = false;
+	vesk::bindTexture2DOnActiveUnit(textureId);
+	glCheck(glGenerateMipmap(GL_TEXTURE_2D));
 }

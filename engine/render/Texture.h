@@ -45,6 +45,22 @@ public:
 	void load() override;
 	void unload() override;
 
+	/// Builds the mipmaps put off by `MipmapsOnFirstDraw`; meshes call it before they draw with
+	/// the texture. Binds the texture on the active unit when it has work to do.
+	void prepareForDrawing();
+
+	/// While one lives, textures made build their mipmaps at their first draw instead of at
+	/// every upload. For the textures the engine keeps ready in case a game asks for them: the
+	/// first mipmap build of a pixel format makes the GL driver compile a program for it,
+	/// which would cost every start and every reload, drawn or not.
+	class MipmapsOnFirstDraw {
+	public:
+		MipmapsOnFirstDraw() { ++deferring; }
+		~MipmapsOnFirstDraw() { --deferring; }
+		MipmapsOnFirstDraw(const MipmapsOnFirstDraw&) = delete;
+		MipmapsOnFirstDraw& operator=(const MipmapsOnFirstDraw&) = delete;
+	};
+
 	/// The upload format for a channel count: GL_RED, GL_RG, GL_RGB or GL_RGBA; anything
 	/// outside 1 to 4 throws "Invalid number of image channels".
 	static GLenum formatFor(int channels);
@@ -79,6 +95,12 @@ protected:
 private:
 	/// Uploads with the pixel rows packed, whatever the row length, and builds mipmaps.
 	void upload(bool allocate);
+
+	static inline int deferring = 0;
+	/// Made while a `MipmapsOnFirstDraw` lived.
+	const bool mipmapsOnFirstDraw = deferring > 0;
+	/// Uploaded without the mipmaps it wants; the next `prepareForDrawing` builds them.
+	bool mipmapsPending = false;
 
 	LiveCounter<&LiveCounts::textures> liveCounter;
 };

@@ -1,6 +1,7 @@
 #include "ui/GlyphTexture.h"
 
 #include "core/Engine.h"
+#include "render/GlCheck.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -9,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-GlyphTexture::GlyphTexture(const FT_Bitmap& bitmap) : Texture("", true, true, true) {
+GlyphTexture::GlyphTexture(const FT_Bitmap& bitmap) : Texture("", true, true, false) {
 	name = "GlyphTexture";
 	refresh(bitmap);
 }
@@ -53,8 +54,6 @@ void GlyphTexture::copyPixels(const FT_Bitmap& bitmap) {
 	}
 	numPixels = width * height;
 	numBytes = numPixels;
-	// An empty image (a space) has no levels to build.
-	useMipmaps = numPixels > 0;
 	// One byte more than needed, so an empty bitmap still has a buffer of its own.
 	data = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(numBytes) + 1));
 	for (int row = 0; row < height; ++row) {
@@ -74,6 +73,15 @@ void GlyphTexture::copyPixels(const FT_Bitmap& bitmap) {
 	if (vesk::freetypeLibrary != nullptr) {
 		FT_Bitmap_Done(vesk::freetypeLibrary, &converted);
 	}
+}
+
+void GlyphTexture::bufferData() {
+	// Glyph quads filter without mipmaps, so none are built: the first build for this format
+	// would make the driver compile a program in the middle of play, when a score first
+	// changes. One level keeps the texture complete should a mesh of a game's own ask for
+	// mipmap filtering.
+	Texture::bufferData();
+	glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0));
 }
 
 GLint GlyphTexture::storageFormat() const {

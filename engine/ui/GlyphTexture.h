@@ -18,6 +18,8 @@ public:
 	using Texture::refresh;
 
 protected:
+	/// Allocates the storage with a single level.
+	void bufferData() override;
 	/// One byte of coverage per pixel (`GL_R8`).
 	GLint storageFormat() const override;
 

@@ -106,6 +106,7 @@ TEST_F(Screenshot, F12WritesOneShotOfTheWindowPerPress) {
 	frame();
 	key(GLFW_PRESS);
 	frame();
+	game->finishScreenshots();
 	ASSERT_EQ(savedCount(), 1);
 	const auto files = shots();
 	ASSERT_EQ(files.size(), 1u);
@@ -119,6 +120,7 @@ TEST_F(Screenshot, F12WritesOneShotOfTheWindowPerPress) {
 		key(GLFW_REPEAT);
 		frame();
 	}
+	game->finishScreenshots();
 	EXPECT_EQ(savedCount(), 1);
 	EXPECT_EQ(shots().size(), 1u);
 
@@ -128,6 +130,7 @@ TEST_F(Screenshot, F12WritesOneShotOfTheWindowPerPress) {
 	key(GLFW_PRESS);
 	frame();
 	key(GLFW_RELEASE);
+	game->finishScreenshots();
 	EXPECT_EQ(savedCount(), 2);
 }
 
@@ -139,6 +142,7 @@ TEST_F(Screenshot, FileIsTheWindowAsAnUprightBgraTga) {
 	key(GLFW_PRESS);
 	frame();
 	key(GLFW_RELEASE);
+	game->finishScreenshots();
 	const auto files = shots();
 	ASSERT_EQ(files.size(), 1u);
 	const std::string file = dir.read("data/screenshots/" + files[0].filename().string());
@@ -183,6 +187,7 @@ TEST_F(Screenshot, IsOfTheFrameInWhichF12WasPressed) {
 	key(GLFW_RELEASE);
 	frame();
 	frame();
+	game->finishScreenshots();
 
 	const auto files = shots();
 	ASSERT_EQ(files.size(), 1u);
@@ -193,4 +198,83 @@ TEST_F(Screenshot, IsOfTheFrameInWhichF12WasPressed) {
 	EXPECT_EQ(byte(20), ChangingScene::red(pressedIn)) << "red of the frame of the press";
 	EXPECT_EQ(byte(19), 255 - ChangingScene::red(pressedIn));
 	EXPECT_EQ(byte(18), 0);
+}
+
+// The shot is written on a thread of its own; ending the game in order waits for it, so a shot
+// taken in the very last frame is on disk whole, and said to be.
+TEST_F(Screenshot, TheLastFramesShotIsWholeOnDiskAfterAnOrderlyStop) {
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(vesk::window, &width, &height);
+	frame();
+	key(GLFW_PRESS);
+	glfwSetWindowShouldClose(vesk::window, GLFW_TRUE);
+	frame();
+	glfwSetWindowShouldClose(vesk::window, GLFW_FALSE);
+	ASSERT_FALSE(game->isRunning) << "the frame with the press was the last";
+	game.reset();
+
+	const auto files = shots();
+	ASSERT_EQ(files.size(), 1u);
+	EXPECT_EQ(std::filesystem::file_size(files[0]), 18u + static_cast<std::size_t>(width * height * 4));
+	EXPECT_TRUE(log.contains("Screenshot \"../screenshots/" + files[0].filename().string() + "\" saved"));
+}
+
+namespace {
+/// A game of the kind that draws its frame itself: it clears the window to its own colour and
+/// swaps, never calling the engine's `draw`; with `callsForShot` it takes F12's shot where the
+/// override point asks it to.
+class OwnDrawGame : public NoSplashGame {
+public:
+	explicit OwnDrawGame(bool callsForShot) : NoSplashGame("colour", nullptr, true), callsForShot(callsForShot) {}
+	void draw(Scene*) override {
+		glBindFramebuffer(GL_FRAMEBUFFER, 0);
+		glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT);
+		if (callsForShot) {
+			takeRequestedScreenshot();
+		}
+		glfwSwapBuffers(vesk::window);
+	}
+	bool callsForShot;
+};
+} // namespace
+
+// F12 in a game that replaces the engine's draw: its frame is saved when the override takes the
+// shot before its swap, and a press it lets pass is said, not lost without a word.
+TEST_F(Screenshot, InAGameThatDrawsItsOwnFrame) {
+	for (const bool callsForShot : {true, false}) {
+		SCOPED_TRACE(callsForShot ? "takes the shot" : "only swaps");
+		game = std::make_unique<OwnDrawGame>(callsForShot);
+		game->scenes["colour"] = new ColourScene(game.get());
+		game->printFps = false;
+		game->init();
+		std::filesystem::remove_all("data/screenshots");
+		std::filesystem::create_directories("data/screenshots");
+		log.messages.clear();
+		frame();
+		key(GLFW_PRESS);
+		frame();
+		key(GLFW_RELEASE);
+		frame();
+		game->finishScreenshots();
+
+		const auto files = shots();
+		const bool warned = log.contains("Screenshot not taken: the game's draw swapped buffers without calling "
+		                                 "Game::draw or Game::takeRequestedScreenshot before its swap");
+		if (!callsForShot) {
+			EXPECT_TRUE(files.empty());
+			EXPECT_TRUE(warned);
+			continue;
+		}
+		EXPECT_FALSE(warned);
+		ASSERT_EQ(files.size(), 1u);
+		const std::string file = dir.read("data/screenshots/" + files[0].filename().string());
+		ASSERT_GT(file.size(), 22u);
+		const auto byte = [&file](std::size_t i) { return static_cast<int>(static_cast<unsigned char>(file[i])); };
+		// The first pixel, B, G, R: the game's own colour.
+		EXPECT_NEAR(byte(18), 153, 1);
+		EXPECT_NEAR(byte(19), 102, 1);
+		EXPECT_NEAR(byte(20), 51, 1);
+	}
 }
