@@ -50,9 +50,14 @@ void Scene::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	matrixStack->pushMatrix();
 	matrixStack->resetCurrentMatrix();
 	if (activeCamera == nullptr) {
-		// Drawing goes on with whatever view and projection the stack already holds.
-		Log::warn("No active camera; scene cannot be rendered.");
+		// Drawing goes on with whatever view and projection the stack already holds (a scene
+		// of UI alone needs none): said once, not at every frame.
+		if (!warnedNoCamera) {
+			Log::warn("No active camera; scene cannot be rendered.");
+			warnedNoCamera = true;
+		}
 	} else {
+		warnedNoCamera = false;
 		const RenderOptions::Viewport& viewport = renderOptions->viewPortDimensions;
 		matrixStack->projectionMatrix = activeCamera->getProjectionMatrix(
 		    glm::vec2(static_cast<float>(viewport.width), static_cast<float>(viewport.height)));

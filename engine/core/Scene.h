@@ -21,6 +21,8 @@ public:
 	void update(Step* step) override;
 	/// Sets the GL state the render options ask for, takes view and projection from the
 	/// active camera and draws the tree. The model matrix is the same before and after.
+	/// Without an active camera the tree is drawn with the view and projection the stack
+	/// holds, and a warning says so once, until the scene draws with a camera again.
 	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override;
 	/// Makes the camera after the active one active, wrapping round to the first; an active
 	/// camera that is not in the list (null, say) stays. Callers add a camera first.
@@ -32,4 +34,9 @@ public:
 	Camera* activeCamera = nullptr;
 	std::vector<Camera*> cameras;
 	std::vector<Light*> lights;
+
+private:
+	/// The scene has said it draws without a camera, and says so again only after drawing
+	/// with one.
+	bool warnedNoCamera = false;
 };

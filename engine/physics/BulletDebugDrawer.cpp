@@ -5,7 +5,9 @@
 #include "core/RenderOptions.h"
 #include "core/Transform.h"
 #include "render/ComponentShaderBase.h"
+#include "render/GlCheck.h"
 #include "render/MeshInterface.h"
+#include "render/RenderState.h"
 #include "render/ShaderComponents.h"
 #include "render/TriMesh.h"
 
@@ -140,13 +142,12 @@ void BulletDebugDrawer::render(MatrixStack* matrixStack, RenderOptions* renderOp
 	if (!visible) {
 		return;
 	}
+	// Through the gateway, so that draws held from before this one go out with the state they
+	// were set up with, not with this drawer's line width and depth test.
 	GLfloat previousLineWidth = 1.0f;
-	glGetFloatv(GL_LINE_WIDTH, &previousLineWidth);
-	glLineWidth(lineWidth);
-	const bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
-	if (depthTest) {
-		glDisable(GL_DEPTH_TEST);
-	}
+	glCheck(glGetFloatv(GL_LINE_WIDTH, &previousLineWidth));
+	glCheck(glLineWidth(lineWidth));
+	const bool depthTest = vesk::setDepthTest(renderOptions, false);
 	currentMatrixStack = matrixStack;
 	currentRenderOptions = renderOptions;
 	Shader* previousShader = renderOptions->shader;
@@ -167,10 +168,8 @@ void BulletDebugDrawer::render(MatrixStack* matrixStack, RenderOptions* renderOp
 	renderOptions->shader = previousShader;
 	currentMatrixStack = nullptr;
 	currentRenderOptions = nullptr;
-	if (depthTest) {
-		glEnable(GL_DEPTH_TEST);
-	}
-	glLineWidth(previousLineWidth);
+	vesk::setDepthTest(renderOptions, depthTest);
+	glCheck(glLineWidth(previousLineWidth));
 }
 
 void BulletDebugDrawer::load() {

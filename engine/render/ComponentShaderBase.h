@@ -19,9 +19,9 @@ class ShaderComponent;
 /// frame that carries a light list sends the lights that changed (all of them to a newly
 /// linked program). On each draw the mesh calls `clean` with itself, and the components send
 /// what belongs to that draw: the matrices, the mesh's textures with their count, and the
-/// depth offset. A component's own settings (tint, alpha, text colour) are sent only while the
-/// component is `dirty`: its setters mark it when a value changes, and code that writes such a
-/// field directly marks it, or the shader, itself. A full refresh, in which every component
+/// depth offset. A component's own settings (tint, alpha, text colour) are sent when the program
+/// holds another value: whether set through a setter or written into the public field, a
+/// change reaches the program at the next draw. A full refresh, in which every component
 /// sends everything at the next clean, follows `makeDirty`; loading and unloading make the
 /// shader dirty, since a newly linked program holds no values at all.
 class ComponentShaderBase : public Shader {

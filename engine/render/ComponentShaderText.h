@@ -5,8 +5,8 @@
 class ShaderComponentText;
 
 /// The ready-made text shader (text, MVP and depth-offset components), compiled and loaded
-/// on construction, so a GL context must be current. Set the colour through
-/// `textComponent->textColor`, then `makeDirty` (before the first draw it is sent anyway).
+/// on construction, so a GL context must be current. The colour is
+/// `textComponent->textColor`; a new value reaches the program at the next draw.
 class ComponentShaderText final : public ComponentShaderBase {
 public:
 	ComponentShaderText();

@@ -64,7 +64,7 @@ void FrameBufferInterface::load() {
 	for (FrameBufferChannel& channel : frameBufferChannels) {
 		if (channel.bufferType == FrameBufferChannel::TEXTURE) {
 			glCheck(glGenTextures(1, &channel.id));
-			vesk::forgetTexture(channel.id);
+			vesk::noteTextureMade(channel.id);
 			vesk::bindTexture2DOnActiveUnit(channel.id);
 			glCheck(glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(channel.internalFormat), w, h, 0,
 			                     channel.pixelFormat, channel.pixelType, nullptr));

@@ -18,6 +18,12 @@ struct Sampling {
 	GLenum minFilter = 0;
 };
 
+/// A texture the engine made, with what it knows of its sampling.
+struct MadeTexture {
+	bool made = false;
+	Sampling sampling;
+};
+
 GLuint programInUse = unknown;
 GLuint activeUnit = unknown;
 std::array<GLuint, recordedUnits> unitTextures = [] {
@@ -25,8 +31,9 @@ std::array<GLuint, recordedUnits> unitTextures = [] {
 	units.fill(unknown);
 	return units;
 }();
-/// By texture name; names are small numbers handed out from 1.
-std::vector<Sampling> samplings;
+/// By texture name; names are small numbers handed out from 1. Only names GL handed to the
+/// engine size it: a name from anywhere else could be any number.
+std::vector<MadeTexture> madeTextures;
 
 GLuint& recordOfActiveUnit() {
 	static GLuint none = unknown;
@@ -74,11 +81,8 @@ GLuint vesk::textureOnActiveUnit() {
 
 void vesk::setSampling(GLuint texture, GLenum wrap, GLenum magFilter, GLenum minFilter) {
 	Sampling* known = nullptr;
-	if (texture != 0) {
-		if (texture >= samplings.size()) {
-			samplings.resize(texture + 1);
-		}
-		known = &samplings[texture];
+	if (texture < madeTextures.size() && madeTextures[texture].made) {
+		known = &madeTextures[texture].sampling;
 	}
 	Sampling sampling = known != nullptr ? *known : Sampling{};
 	if (sampling.wrap != wrap) {
@@ -99,9 +103,20 @@ void vesk::setSampling(GLuint texture, GLenum wrap, GLenum magFilter, GLenum min
 	}
 }
 
+void vesk::noteTextureMade(GLuint texture) {
+	forgetTexture(texture);
+	if (texture == 0) {
+		return;
+	}
+	if (texture >= madeTextures.size()) {
+		madeTextures.resize(texture + 1);
+	}
+	madeTextures[texture].made = true;
+}
+
 void vesk::forgetTexture(GLuint texture) {
-	if (texture < samplings.size()) {
-		samplings[texture] = Sampling{};
+	if (texture < madeTextures.size()) {
+		madeTextures[texture] = MadeTexture{};
 	}
 	// GL unbinds a deleted texture from every unit.
 	for (GLuint& bound : unitTextures) {
@@ -121,5 +136,13 @@ void vesk::forgetBindings() {
 	programInUse = unknown;
 	activeUnit = unknown;
 	unitTextures.fill(unknown);
-	samplings.clear();
+	// The names stay the engine's; only what they were set to may have changed.
+	for (MadeTexture& texture : madeTextures) {
+		texture.sampling = Sampling{};
+	}
+}
+
+void vesk::flushGlState() {
+	sendHeldDrawsFirst();
+	forgetBindings();
 }

@@ -393,6 +393,7 @@ void ShaderComponentTint::load() {
 		tintRedLocation = uniformLocation("tintRed");
 		tintGreenLocation = uniformLocation("tintGreen");
 		tintBlueLocation = uniformLocation("tintBlue");
+		holds = false;
 	}
 	ShaderComponent::load();
 }
@@ -401,6 +402,7 @@ void ShaderComponentTint::unload() {
 	tintRedLocation = -1;
 	tintGreenLocation = -1;
 	tintBlueLocation = -1;
+	holds = false;
 	ShaderComponent::unload();
 }
 
@@ -417,6 +419,16 @@ void ShaderComponentTint::configureUniforms(MatrixStack*, RenderOptions*, NodeRe
 	sendFloat(tintRedLocation, tintRed);
 	sendFloat(tintGreenLocation, tintGreen);
 	sendFloat(tintBlueLocation, tintBlue);
+	sent = {tintRed, tintGreen, tintBlue};
+	holds = true;
+}
+
+void ShaderComponentTint::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
+	// The fields are public: a value written without the setter is found here.
+	if (dirty || !holds || sent != std::array<float, 3>{tintRed, tintGreen, tintBlue}) {
+		configureUniforms(matrixStack, renderOptions, node);
+		dirty = false;
+	}
 }
 
 // ---- Alpha
@@ -442,12 +454,14 @@ std::string ShaderComponentAlpha::getOutColorMod() {
 void ShaderComponentAlpha::load() {
 	if (!loaded) {
 		alphaLocation = uniformLocation("alpha");
+		holds = false;
 	}
 	ShaderComponent::load();
 }
 
 void ShaderComponentAlpha::unload() {
 	alphaLocation = -1;
+	holds = false;
 	ShaderComponent::unload();
 }
 
@@ -460,6 +474,16 @@ void ShaderComponentAlpha::setAlpha(float value) {
 
 void ShaderComponentAlpha::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable*) {
 	sendFloat(alphaLocation, alpha);
+	sent = alpha;
+	holds = true;
+}
+
+void ShaderComponentAlpha::clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) {
+	// The field is public: a value written without the setter is found here.
+	if (dirty || !holds || sent != alpha) {
+		configureUniforms(matrixStack, renderOptions, node);
+		dirty = false;
+	}
 }
 
 // ---- Depth offset
@@ -540,6 +564,7 @@ void ShaderComponentText::load() {
 		textColorLocation = uniformLocation("textColor");
 		samplerLocations = samplerLocationsIn(shader);
 		sentTextures = {};
+		holdsColor = false;
 	}
 	ShaderComponent::load();
 }
@@ -550,6 +575,7 @@ void ShaderComponentText::unload() {
 	samplerLocations.fill(-1);
 	lastNumTextures = 0;
 	sentTextures = {};
+	holdsColor = false;
 	ShaderComponent::unload();
 }
 
@@ -562,7 +588,8 @@ void ShaderComponentText::clean(MatrixStack*, RenderOptions*, NodeRenderable* no
 	if (node != nullptr) {
 		bindMeshTextures(node, numTexturesLocation, lastNumTextures, samplerLocations, sentTextures);
 	}
-	if (dirty) {
+	// The colour is a public field: a value written directly is found here.
+	if (dirty || !holdsColor || sentColor != textColor) {
 		sendTextColor();
 		dirty = false;
 	}
@@ -572,4 +599,6 @@ void ShaderComponentText::sendTextColor() {
 	if (textColorLocation != -1) {
 		glCheck(glUniform4f(textColorLocation, textColor.r, textColor.g, textColor.b, textColor.a));
 	}
+	sentColor = textColor;
+	holdsColor = true;
 }

@@ -117,18 +117,26 @@ public:
 	std::string getFragmentVariablesString() override;
 	std::string getOutColorMod() override;
 	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
+	/// Sends the tint when the program holds another one.
+	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
 	void load() override;
 	void unload() override;
 
 	/// A change reaches the program at the next draw.
 	void setTint(float red, float green, float blue);
 
+	/// Written directly or through `setTint`, a change reaches the program at the next draw.
 	float tintRed;
 	float tintGreen;
 	float tintBlue;
 	GLint tintRedLocation = -1;
 	GLint tintGreenLocation = -1;
 	GLint tintBlueLocation = -1;
+
+private:
+	/// What the program holds, while `holds`.
+	std::array<float, 3> sent{};
+	bool holds = false;
 };
 
 /// Scales the final alpha.
@@ -140,14 +148,21 @@ public:
 	std::string getFragmentVariablesString() override;
 	std::string getOutColorMod() override;
 	void configureUniforms(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
+	/// Sends the alpha when the program holds another one.
+	void clean(MatrixStack* matrixStack, RenderOptions* renderOptions, NodeRenderable* node) override;
 	void load() override;
 	void unload() override;
 
 	/// A change reaches the program at the next draw.
 	void setAlpha(float value);
 
+	/// Written directly or through `setAlpha`, a change reaches the program at the next draw.
 	float alpha;
 	GLint alphaLocation = -1;
+
+private:
+	float sent = 0.0f;
+	bool holds = false;
 };
 
 /// Pulls each draw of a frame a little nearer than the one before, whichever shader it
@@ -174,8 +189,8 @@ public:
 };
 
 /// Draws `textColor` with the glyph texture's red channel as coverage; transparent black
-/// when the mesh has no texture. The glyph textures are bound at every draw; the colour is a
-/// setting, sent while the component is dirty (mark it, or the shader, after changing it).
+/// when the mesh has no texture. The glyph textures are bound at every draw; the colour is
+/// sent when the program holds another one, so writing the field is enough.
 class ShaderComponentText final : public ShaderComponent {
 public:
 	explicit ShaderComponentText(ComponentShaderBase* shader);
@@ -197,6 +212,10 @@ public:
 
 private:
 	void sendTextColor();
+
+	/// What the program holds, while `holdsColor`.
+	glm::vec4 sentColor{0.0f};
+	bool holdsColor = false;
 
 	ShaderComponentTexture::SamplerLocations samplerLocations{-1, -1, -1, -1, -1};
 	ShaderComponentTexture::SentTextures sentTextures;

@@ -77,7 +77,11 @@ void Texture::unload() {
 	if (!loaded) {
 		return;
 	}
-	Log::info("Unloading texture: " + src);
+	// Textures made in memory (glyphs, pictures drawn by code) have no file to name, and a
+	// font has one for each character: only a texture from a file is worth a line.
+	if (!src.empty()) {
+		Log::info("Unloading texture: " + src);
+	}
 	if (textureId != 0) {
 		glCheck(glDeleteTextures(1, &textureId));
 		vesk::forgetTexture(textureId);
@@ -160,7 +164,7 @@ void Texture::createTexture() {
 	formatFor(numChannels);
 	glCheck(glGenTextures(1, &textureId));
 	// Whatever the engine remembers of a name from before is not this texture's.
-	vesk::forgetTexture(textureId);
+	vesk::noteTextureMade(textureId);
 	bufferData();
 }
 

@@ -6,6 +6,7 @@
 #include "input/Mouse.h"
 #include "physics/BulletDebugDrawer.h"
 #include "physics/BulletWorld.h"
+#include "render/GlCheck.h"
 #include "render/OrthographicCamera.h"
 #include "render/RenderState.h"
 
@@ -79,6 +80,13 @@ void UILayer::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 		return;
 	}
 	const bool depthTest = vesk::setDepthTest(renderOptions, false);
+	// Text and backgrounds are blended. A scene's own draw switches blending on, but a scene
+	// may draw its layer alone, after whatever the previous frame left.
+	if (renderOptions->alphaBlending) {
+		glCheck(glEnable(GL_BLEND));
+		glCheck(glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+		glCheck(glBlendEquation(GL_FUNC_ADD));
+	}
 	Shader* overrideShader = renderOptions->overrideShader;
 	matrixStack->pushMatrix();
 	matrixStack->projectionMatrix = camera->getProjectionMatrix(glm::vec2(getWidth(), getHeight()));

@@ -1,8 +1,14 @@
 #include "core/MatrixStack.h"
 #include "core/RenderOptions.h"
+#include "core/Transform.h"
 #include "physics/BulletDebugDrawer.h"
 #include "physics/BulletWorld.h"
 #include "physics/NodeBulletBody.h"
+#include "render/GlCheck.h"
+#include "render/MeshEntity.h"
+#include "render/MeshFactory.h"
+#include "render/QuadMesh.h"
+#include "render/RenderState.h"
 #include "render/RenderTarget.h"
 #include "render/TriMesh.h"
 #include "support/GlContext.h"
@@ -83,9 +89,10 @@ TEST_F(BulletDebugDrawerTest, ModeZeroDrawsNothingAndLeavesTheStateAsItWas) {
 	EXPECT_EQ(options.shader, nullptr);
 	EXPECT_EQ(drawer.currentMatrixStack, nullptr);
 
-	glDisable(GL_DEPTH_TEST);
+	vesk::setDepthTest(&options, false);
 	drawer.render(&stack, &options);
 	EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+	EXPECT_FALSE(options.depthTest);
 	EXPECT_TRUE(noGlError());
 }
 
@@ -148,6 +155,31 @@ TEST_F(BulletDebugDrawerTest, SpheresTrianglesAndContactsHandedOverWhileDrawingA
 	EXPECT_TRUE(near(target->pixel(56, 7), {0, 0, 255, 255}));
 	EXPECT_FALSE(lit(56, 12));
 	EXPECT_TRUE(lit(16, 32));
+}
+
+TEST_F(BulletDebugDrawerTest, SpritesDrawnBeforeItKeepTheirDepthTestWhenTheWalkSendsThemTogether) {
+	// A crowd of one mesh in a batching walk is held back until the next engine GL call; the
+	// drawer switching the depth test off must not reach those sprites, which the depth buffer
+	// hides.
+	Held<ComponentShaderBase> shader(texturedShader());
+	Held<QuadMesh> sprite(MeshFactory::getPlaneMesh(3.0f, 3.0f, true));
+	Transform walk;
+	for (int i = 0; i < 4; ++i) {
+		walk.addChild(new MeshEntity(sprite.get(), shader.get()))->translate(4.0f + 8.0f * i, 6.0f, 0.0f);
+	}
+	walk.addChild(&drawer, false);
+	walk.load();
+	drawer.setDebugMode(btIDebugDraw::DBG_DrawWireframe);
+	options.batchDraws = true;
+	walk.render(&stack, &options);
+	vesk::sendHeldDrawsFirst();
+	walk.removeChild(&drawer);
+
+	EXPECT_TRUE(noGlError());
+	EXPECT_TRUE(lit(16, 32)) << "the drawer draws";
+	for (int i = 0; i < 4; ++i) {
+		EXPECT_FALSE(lit(4 + 8 * i, 6)) << "sprite " << i;
+	}
 }
 
 // Bullet reports from inside its own calls: its texts reach the log as warnings, one line each,

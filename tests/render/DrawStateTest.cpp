@@ -5,6 +5,7 @@
 #include "core/Engine.h"
 #include "core/Scene.h"
 #include "core/Transform.h"
+#include "render/GlBindings.h"
 #include "render/MeshEntity.h"
 #include "render/MeshFactory.h"
 #include "render/OrthographicCamera.h"
@@ -269,5 +270,165 @@ TEST_F(DrawStateTest, ShadersTakingTurnsDrawEachWithItsOwnMatricesAndSettings) {
 	tints[0]->setTint(1, 0, 0);
 	draw({redShader.get(), 1, 1});
 	EXPECT_TRUE(near(target.pixel(3 * q, 3 * q), red));
+	EXPECT_TRUE(noGlError());
+}
+
+namespace {
+
+/// A node of a game's own that draws a square of one colour with GL alone: its own program,
+/// texture (on unit 0, where the engine's sprites have theirs) and vertex array, all left
+/// bound after it, as the header of `NodeRenderable` allows.
+class OwnGlNode : public Entity {
+public:
+	/// The square's corners in clip space.
+	OwnGlNode(float left, float bottom, float right, float top) {
+		const char* vertexSource = "#version 330 core\n"
+		                           "layout(location = 0) in vec2 corner;\n"
+		                           "void main() { gl_Position = vec4(corner, -1.0, 1.0); }\n";
+		const char* fragmentSource = "#version 330 core\n"
+		                             "uniform sampler2D picture;\n"
+		                             "out vec4 colour;\n"
+		                             "void main() { colour = texture(picture, vec2(0.5)); }\n";
+		program = glCreateProgram();
+		for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vertexSource}, {GL_FRAGMENT_SHADER, fragmentSource}}) {
+			const GLuint stage = glCreateShader(type);
+			glShaderSource(stage, 1, &source, nullptr);
+			glCompileShader(stage);
+			glAttachShader(program, stage);
+			glDeleteShader(stage);
+		}
+		glLinkProgram(program);
+		const unsigned char green[4] = {0, 255, 0, 255};
+		glGenTextures(1, &texture);
+		glActiveTexture(GL_TEXTURE0);
+		glBindTexture(GL_TEXTURE_2D, texture);
+		glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, green);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+		const float corners[] = {left, bottom, right, bottom, right, top, left, top};
+		glGenVertexArrays(1, &vertexArray);
+		glBindVertexArray(vertexArray);
+		glGenBuffers(1, &buffer);
+		glBindBuffer(GL_ARRAY_BUFFER, buffer);
+		glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+		glEnableVertexAttribArray(0);
+		glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+		glBindVertexArray(0);
+		// Made before any frame: the engine's record knows nothing of these binds either.
+		vesk::flushGlState();
+	}
+	~OwnGlNode() override {
+		glDeleteBuffers(1, &buffer);
+		glDeleteVertexArrays(1, &vertexArray);
+		glDeleteTextures(1, &texture);
+		glDeleteProgram(program);
+	}
+	void render(MatrixStack*, RenderOptions*) override {
+		vesk::flushGlState();
+		glUseProgram(program);
+		glActiveTexture(GL_TEXTURE0);
+		glBindTexture(GL_TEXTURE_2D, texture);
+		glBindVertexArray(vertexArray);
+		glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+	}
+
+private:
+	GLuint program = 0;
+	GLuint texture = 0;
+	GLuint vertexArray = 0;
+	GLuint buffer = 0;
+};
+
+} // namespace
+
+TEST_F(DrawStateTest, ANodeDrawingWithGlOfItsOwnLeavesTheSpritesAroundItTheirOwnLook) {
+	Held<Texture> texture(loadedTexture("red.png", 1, 1, 4, {255, 0, 0, 255}));
+	Held<ComponentShaderBase> shader(spriteShader(false));
+	Held<QuadMesh> sprite(squareMesh(8.0f));
+	sprite->pushTexture2D(texture.get());
+	TestScene scene;
+	// A crowd along the bottom and one sprite under the middle, the node's square over the
+	// middle (from 24 to 40), then a crowd along the top: one mesh and texture throughout.
+	for (int i = 0; i < 6; ++i) {
+		scene.childTransform->addChild(new MeshEntity(sprite.get(), shader.get()))->translate(i * 10.0f, 0.0f, 0.0f);
+	}
+	scene.childTransform->addChild(new MeshEntity(sprite.get(), shader.get()))->translate(28.0f, 28.0f, 0.0f);
+	scene.childTransform->addChild(new OwnGlNode(-0.25f, -0.25f, 0.25f, 0.25f));
+	for (int i = 0; i < 6; ++i) {
+		scene.childTransform->addChild(new MeshEntity(sprite.get(), shader.get()))->translate(i * 10.0f, 52.0f, 0.0f);
+	}
+	scene.load();
+	const Pixel redPixel{255, 0, 0, 255};
+	const Pixel green{0, 255, 0, 255};
+	for (int frame = 0; frame < 2; ++frame) {
+		SCOPED_TRACE(testing::Message() << "frame " << frame);
+		drawFrame(scene);
+		for (int i = 0; i < 6; ++i) {
+			EXPECT_TRUE(near(target.pixel(i * 10 + 4, 4), redPixel)) << "bottom sprite " << i;
+			EXPECT_TRUE(near(target.pixel(i * 10 + 4, 56), redPixel)) << "top sprite " << i;
+		}
+		// The node drew after the sprite under it.
+		EXPECT_TRUE(near(target.pixel(32, 32), green));
+		EXPECT_TRUE(near(target.pixel(20, 20), {26, 51, 77, 255}, 2)) << "nothing drawn here";
+	}
+	EXPECT_TRUE(noGlError());
+}
+
+TEST_F(DrawStateTest, SettingsWrittenStraightIntoTheirFieldsReachTheProgramAtTheNextDraw) {
+	// A red texel on a white square: red as drawn, and full coverage for text.
+	Held<Texture> texture(loadedTexture("red.png", 1, 1, 4, {255, 0, 0, 255}));
+	Held<QuadMesh> square(squareMesh(side));
+	square->pushTexture2D(texture.get());
+	struct Case {
+		const char* name;
+		std::function<void(ComponentShaderBase&)> add;
+		std::function<void(ComponentShaderBase&)> write;
+		Pixel before;
+		Pixel after;
+	};
+	const auto last = [](ComponentShaderBase& s) { return s.components.back(); };
+	const Case cases[] = {
+	    {"tint",
+	     [](ComponentShaderBase& s) {
+		     s.addComponent(new ShaderComponentTexture(&s, -1.0f));
+		     s.addComponent(new ShaderComponentTint(&s, 0, 0, 0));
+	     },
+	     [&](ComponentShaderBase& s) { static_cast<ShaderComponentTint*>(last(s))->tintGreen = 1.0f; },
+	     {255, 0, 0, 255},
+	     {255, 255, 0, 255}},
+	    {"alpha",
+	     [](ComponentShaderBase& s) {
+		     s.addComponent(new ShaderComponentTexture(&s, -1.0f));
+		     s.addComponent(new ShaderComponentAlpha(&s, 1.0f));
+	     },
+	     [&](ComponentShaderBase& s) { static_cast<ShaderComponentAlpha*>(last(s))->alpha = 0.5f; },
+	     {255, 0, 0, 255},
+	     {255, 0, 0, 128}},
+	    {"text colour",
+	     [](ComponentShaderBase& s) { s.addComponent(new ShaderComponentText(&s)); },
+	     [&](ComponentShaderBase& s) {
+		     static_cast<ShaderComponentText*>(last(s))->textColor = {0.0f, 0.0f, 1.0f, 1.0f};
+	     },
+	     {0, 0, 0, 255},
+	     {0, 0, 255, 255}},
+	};
+	MatrixStack matrixStack;
+	matrixStack.projectionMatrix = glm::ortho(0.0f, float(side), 0.0f, float(side), -1.0f, 1.0f);
+	matrixStack.markCachesDirty();
+	glDisable(GL_BLEND);
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		Held<ComponentShaderBase> shader(loadedShader([&c](ComponentShaderBase& s) {
+			s.addComponent(new ShaderComponentMVP(&s));
+			c.add(s);
+		}));
+		square->configureDefaultVertexAttributes(shader.get());
+		RenderOptions renderOptions;
+		renderOptions.shader = shader.get();
+		square->render(&matrixStack, &renderOptions);
+		EXPECT_TRUE(near(target.pixel(side / 2, side / 2), c.before));
+		c.write(*shader.get());
+		square->render(&matrixStack, &renderOptions);
+		EXPECT_TRUE(near(target.pixel(side / 2, side / 2), c.after));
+	}
 	EXPECT_TRUE(noGlError());
 }

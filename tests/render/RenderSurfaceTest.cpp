@@ -8,6 +8,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -212,4 +213,39 @@ TEST_F(RenderSurfaceTest, InvalidVertexArrayWarnsAndDrawsNothing) {
 	EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
 	glDisable(GL_DEPTH_TEST);
 	frame->decrementAndDelete();
+}
+
+TEST_F(RenderSurfaceTest, ATextureTheEngineDidNotMakeIsSampledAsAskedEveryTimeAndANonNameHarmsNothing) {
+	// A game's own texture, whose filter the game changes itself between two draws.
+	GLuint own = 0;
+	glGenTextures(1, &own);
+	glBindTexture(GL_TEXTURE_2D, own);
+	const unsigned char red[16] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+	glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, red);
+	FrameBufferInterface* target = colourFrameBuffer(4, 4);
+	surface->scaleModeMin = GL_NEAREST;
+	const auto drawnRed = [&] {
+		target->bindFrameBuffer();
+		glViewport(0, 0, 4, 4);
+		glClearColor(0, 0, 0, 0);
+		glClear(GL_COLOR_BUFFER_BIT);
+		surface->render(own);
+		FrameBufferInterface::popFrameBuffer();
+		unsigned char* pixels = target->getPixelData(0);
+		const bool allRed = std::equal(pixels, pixels + 16, red);
+		std::free(pixels);
+		return allRed;
+	};
+	EXPECT_TRUE(drawnRed());
+	// Without mipmaps this filter leaves the texture incomplete: it would sample black.
+	glBindTexture(GL_TEXTURE_2D, own);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+	EXPECT_TRUE(drawnRed()) << "the surface's filter is set again";
+
+	// A number that names nothing sizes nothing after it: the draw fails in GL, and the next
+	// one draws.
+	surface->render(0x7ffffff0u);
+	EXPECT_TRUE(drawnRed());
+	glDeleteTextures(1, &own);
+	target->decrementAndDelete();
 }
