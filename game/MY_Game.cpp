@@ -87,8 +87,11 @@ void MY_Game::keepRound() {
 	const std::string recording = std::exchange(roundRecording, "");
 	const int score = std::exchange(endedRoundScore, -1);
 	const ReplayShelf shelf;
-	if (stopRecording() && !shelf.keep(recording, score).empty()) {
-		shelf.prune();
+	if (!stopRecording()) {
+		return;
+	}
+	if (const std::string kept = shelf.keep(recording, score); !kept.empty()) {
+		shelf.prune(kept);
 	}
 }
 

@@ -19,9 +19,11 @@ public:
 	/// The kept replay's path for a round recorded into `recording` that scored `score`; the
 	/// recording is renamed there. Empty, after a warning, when it cannot be renamed.
 	std::string keep(const std::string& recording, int score) const;
-	/// Deletes the kept replays that are neither among the newest nor among the best. Returns
-	/// the names deleted.
-	std::vector<std::string> prune() const;
+	/// Deletes the kept replays that are neither among the newest nor among the best. Newest
+	/// goes by when each was written (the clock's own count, which no time-zone change moves),
+	/// and `justKept` (a path, "" for none) stays whatever the clock says; so does the replay the
+	/// settings name, which may be playing. Returns the names deleted.
+	std::vector<std::string> prune(const std::string& justKept = "") const;
 
 	const std::string folder;
 };

@@ -44,6 +44,14 @@ void sleepTowardsFrame(double secondsLeft) {
 	wakeLateness.observe((std::chrono::duration<double>(SteadyClock::now() - start) - asked).count());
 }
 
+double nextGameTime() {
+	return lastStepTime + 1.0 / config.fps;
+}
+
+void applySwapInterval() {
+	glfwSwapInterval(config.vsync ? 1 : 0);
+}
+
 void stepTime() {
 	stepTime(clockTime());
 }

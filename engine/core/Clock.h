@@ -54,7 +54,24 @@ extern double deltaTimeCorrection;
 /// took longer than one period is reported as exactly one period, so a stall never turns into
 /// one huge step.
 void stepTime();
-/// The same, to the reading `now` (a replay's recorded step time).
+/// The same, to the reading `now` (a replay's recorded step time, or `nextGameTime`).
 void stepTime(double now);
+
+/// The game's own time for the next step: one period after the previous step. The loop makes
+/// a step for every period of the clock it consumes, so every step is one period of game time
+/// and code counting frames agrees with code counting seconds (timeouts), even right after a
+/// long frame. Continuing from the previous step, rather than from the clock, also lets the
+/// first live step after a replay follow the replay's last one like any other.
+double nextGameTime();
+
+/// The most clock time the loop catches up after a stall, a quarter of a second: that much is
+/// made up by frames back to back, the rest is dropped, so a long freeze does not end in a
+/// fast-forward burst, and a display slower than the frame rate cannot build up a backlog.
+constexpr double longestCatchUp = 0.25;
+
+/// Whether the buffer swap waits for the display ("vsync" in the settings): 1 when it is
+/// asked for, otherwise 0, so the engine's own wait paces the frames whatever the driver's
+/// default. Applies to the current context; call it whenever a context is made current.
+void applySwapInterval();
 
 } // namespace vesk

@@ -77,7 +77,7 @@ void Configuration::load(const std::string& path) {
 	    readSetting<std::string>(root, "title", "Untitled", title) && readGains(root, path) &&
 	    readSetting<std::string>(root, "replay", "", replay) &&
 	    readSetting<std::string>(root, "replaySpeed", "recorded", replaySpeed) &&
-	    readSetting(root, "recordReplays", false, recordReplays);
+	    readSetting(root, "recordReplays", false, recordReplays) && readSetting(root, "vsync", false, vsync);
 	if (!settingsRead) {
 		return;
 	}
@@ -186,6 +186,9 @@ bool Configuration::save(const std::string& path) const {
 	}
 	if (recordReplays) {
 		root["recordReplays"] = recordReplays;
+	}
+	if (vsync) {
+		root["vsync"] = vsync;
 	}
 	root["gain"] = Json::Value(Json::nullValue);
 	for (const auto& [name, value] : gain) {

@@ -33,6 +33,8 @@ public:
 	std::string replaySpeed = "recorded";
 	/// Keep replays of the game in "data/replays".
 	bool recordReplays = false;
+	/// The buffer swap waits for the display's refresh.
+	bool vsync = false;
 	/// Gain per sound category; "master" is the master gain.
 	std::map<std::string, float> gain;
 

@@ -2,6 +2,7 @@
 
 #include "audio/OpenALDevice.h"
 #include "content/Scenario.h"
+#include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/SharedResources.h"
@@ -293,6 +294,7 @@ void initialize() {
 
 	window = initWindow();
 	glfwMakeContextCurrent(window);
+	applySwapInterval();
 
 	glewExperimental = GL_TRUE;
 	const GLenum glewStatus = glewInit();

@@ -24,6 +24,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -106,7 +107,7 @@ bool Game::startRecording(const std::string& path) {
 		Log::warn("Replay \"" + path + "\" is not recorded while a replay plays");
 		return false;
 	}
-	recorder = ReplayRecorder::create(path, ReplayHeader::ofThisRun());
+	recorder = ReplayRecorder::create(path);
 	return recorder != nullptr;
 }
 
@@ -146,7 +147,12 @@ void Game::beginStep() {
 	if (replay != nullptr && replay->finished()) {
 		replay.reset();
 	}
-	vesk::stepTime(replay != nullptr ? replay->nextTime() : vesk::clockTime());
+	if (recorder != nullptr && !recorder->hasHeader()) {
+		// The state the recording starts from is the one at this boundary, after everything
+		// the step that started it drew.
+		recorder->writeHeader(ReplayHeader::ofThisRun());
+	}
+	vesk::stepTime(replay != nullptr ? replay->nextTime() : vesk::nextGameTime());
 	glfwPollEvents();
 	if (replay != nullptr) {
 		replay->feedStep();
@@ -157,7 +163,8 @@ void Game::beginStep() {
 
 void Game::performGameLoop() {
 	const double now = vesk::clockTime();
-	accumulator += now - lastLoopTime;
+	// Past a quarter of a second a stall is dropped rather than caught up.
+	accumulator = std::min(accumulator + (now - lastLoopTime), vesk::longestCatchUp);
 	lastLoopTime = now;
 	// A window asked to close (Ctrl+C, SIGTERM) gets its last frame now, not a period later.
 	const bool closing = vesk::window != nullptr && glfwWindowShouldClose(vesk::window);
@@ -170,7 +177,8 @@ void Game::performGameLoop() {
 		return;
 	}
 	// One period per frame: after a stall the next passes make frames back to back until the
-	// backlog is gone, rather than one frame swallowing it.
+	// (capped) backlog is gone, each one period of game time, rather than one frame swallowing
+	// it.
 	accumulator = unpaced ? 0.0 : accumulator - vesk::step.targetFrameDuration;
 	beginStep();
 	update(&vesk::step);
@@ -321,6 +329,7 @@ void Game::toggleFullScreen() {
 	glfwMakeContextCurrent(vesk::window);
 	// A new context has nothing bound; the record of what the old one had must not skip a bind.
 	vesk::forgetBindings();
+	vesk::applySwapInterval();
 	load();
 }
 

@@ -11,9 +11,9 @@ namespace vesk {
 namespace knuth {
 // Knuth's published code, kept line for line so it can be compared with the original.
 // clang-format off
+long ran_x[KK];
 namespace {
 constexpr int TT = 70;
-long ran_x[KK];
 
 long mod_diff(long x, long y) {
 	return (x - y) & (MM - 1);
@@ -114,6 +114,22 @@ int randomCallCount() {
 
 int randomSeed() {
 	return lastSeed;
+}
+
+RandomState randomState() {
+	if (!seeded) {
+		seedRandom(builtInSeed);
+	}
+	RandomState state;
+	std::copy(std::begin(knuth::ran_x), std::end(knuth::ran_x), state.begin());
+	return state;
+}
+
+void restoreRandom(int seed, int draws, const RandomState& state) {
+	seeded = true;
+	lastSeed = seed;
+	callCount = draws;
+	std::copy(state.begin(), state.end(), std::begin(knuth::ran_x));
 }
 
 void restoreRandom(int seed, int draws) {

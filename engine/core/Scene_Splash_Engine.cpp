@@ -2,6 +2,7 @@
 
 #include "audio/OpenAL_SoundSimple.h"
 #include "core/Event.h"
+#include "core/Random.h"
 #include "core/Timeout.h"
 #include "render/MeshEntity.h"
 #include "render/MeshInterface.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 /// Alpha over the progress p: a steep fade in up to p = 0.4, then full until a quick fade
@@ -47,10 +47,10 @@ Scene_Splash_Engine::Scene_Splash_Engine(Game* game)
 	}
 	timeout->eventManager->addEventListener("progress", [this](vesk::Event* event) {
 		const float p = event->getFloatArg("progress");
-		// A faint flicker and jitter, like an old projector. The generator is the C library's,
-		// never seeded, so every run flickers alike.
-		const float alpha = engineAlpha(p) - static_cast<float>(std::rand() % 100) / 1000.0f;
-		const float offset = engineRoll(p) + static_cast<float>(std::rand() % 50) / 10000.0f;
+		// A faint flicker and jitter, like an old projector. It draws from the engine's random
+		// source, so a replay of a run from its start flickers as the run did.
+		const float alpha = engineAlpha(p) - static_cast<float>(vesk::randomInt(0, 99)) / 1000.0f;
+		const float offset = engineRoll(p) + static_cast<float>(vesk::randomInt(0, 49)) / 10000.0f;
 		rollImage(offset);
 		alphaComponent->alpha = alpha;
 		alphaComponent->dirty = true;

@@ -14,6 +14,8 @@
 namespace {
 // Largest values a replay may carry: beyond them a file is damaged, not a game.
 constexpr double largestCoordinate = 1.0e6;
+// The hidden cursor's position grows with every motion the same way; this is decades of it.
+constexpr double largestRawCoordinate = 1.0e12;
 constexpr std::size_t mostControllerButtons = 256;
 constexpr std::size_t mostControllerAxes = 64;
 
@@ -128,13 +130,13 @@ public:
 		return true;
 	}
 
-	bool numberPair(const char* name, double& first, double& second) {
+	bool numberPair(const char* name, double& first, double& second, double largest = largestCoordinate) {
 		const Json::Value* member = find(name);
 		if (member == nullptr) {
 			return true;
 		}
-		if (!member->isArray() || member->size() != 2 || !isFinite((*member)[0], largestCoordinate) ||
-		    !isFinite((*member)[1], largestCoordinate)) {
+		if (!member->isArray() || member->size() != 2 || !isFinite((*member)[0], largest) ||
+		    !isFinite((*member)[1], largest)) {
 			return fail(name, "an array of two numbers");
 		}
 		first = (*member)[0].asDouble();
@@ -216,9 +218,14 @@ InputSnapshot InputSnapshot::capture() {
 	const Keyboard& keyboard = Keyboard::getInstance();
 	const Mouse& mouse = Mouse::getInstance();
 	InputSnapshot now;
-	now.keys = keyboard.keysDown;
-	now.keysJustDown = keyboard.justDownKeys;
-	now.keysJustUp = keyboard.justUpKeys;
+	const auto known = [](const std::set<int>& keys) {
+		std::set<int> named(keys);
+		named.erase(GLFW_KEY_UNKNOWN);
+		return named;
+	};
+	now.keys = known(keyboard.keysDown);
+	now.keysJustDown = known(keyboard.justDownKeys);
+	now.keysJustUp = known(keyboard.justUpKeys);
 	now.modifiers = (keyboard.shift ? GLFW_MOD_SHIFT : 0) | (keyboard.control ? GLFW_MOD_CONTROL : 0) |
 	                (keyboard.alt ? GLFW_MOD_ALT : 0) | (keyboard.super ? GLFW_MOD_SUPER : 0);
 	now.buttons = mouse.buttonsDown;
@@ -226,6 +233,8 @@ InputSnapshot InputSnapshot::capture() {
 	now.buttonsJustUp = mouse.justReleasedButtons;
 	now.mouseX = mouse.mouseX;
 	now.mouseY = mouse.mouseY;
+	now.rawX = mouse.rawX;
+	now.rawY = mouse.rawY;
 	now.wheel = mouse.wheelDelta;
 	now.mouseActive = mouse.active;
 	now.focused = vesk::focused;
@@ -250,6 +259,8 @@ void InputSnapshot::apply() const {
 	mouse.justReleasedButtons = buttonsJustUp;
 	mouse.mouseX = mouseX;
 	mouse.mouseY = mouseY;
+	mouse.rawX = rawX;
+	mouse.rawY = rawY;
 	mouse.wheelDelta = wheel;
 	mouse.active = mouseActive;
 	vesk::focused = focused;
@@ -284,6 +295,9 @@ Json::Value InputSnapshot::changesSince(const InputSnapshot& before) const {
 	if (mouseX != before.mouseX || mouseY != before.mouseY) {
 		changes["mouse"] = pair(mouseX, mouseY);
 	}
+	if (rawX != before.rawX || rawY != before.rawY) {
+		changes["raw"] = pair(rawX, rawY);
+	}
 	if (wheel != before.wheel) {
 		changes["wheel"] = wheel;
 	}
@@ -307,14 +321,13 @@ Json::Value InputSnapshot::changesSince(const InputSnapshot& before) const {
 
 bool InputSnapshot::readChanges(const Json::Value& line, std::string& problem) {
 	MemberReader read(line, problem);
-	return read.set("keys", keys, GLFW_KEY_UNKNOWN, GLFW_KEY_LAST) &&
-	       read.set("keysJustDown", keysJustDown, GLFW_KEY_UNKNOWN, GLFW_KEY_LAST) &&
-	       read.set("keysJustUp", keysJustUp, GLFW_KEY_UNKNOWN, GLFW_KEY_LAST) &&
+	return read.set("keys", keys, 0, GLFW_KEY_LAST) && read.set("keysJustDown", keysJustDown, 0, GLFW_KEY_LAST) &&
+	       read.set("keysJustUp", keysJustUp, 0, GLFW_KEY_LAST) &&
 	       read.whole("modifiers", modifiers, 0, GLFW_MOD_SHIFT | GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SUPER) &&
 	       read.set("buttons", buttons, 0, GLFW_MOUSE_BUTTON_LAST) &&
 	       read.set("buttonsJustDown", buttonsJustDown, 0, GLFW_MOUSE_BUTTON_LAST) &&
 	       read.set("buttonsJustUp", buttonsJustUp, 0, GLFW_MOUSE_BUTTON_LAST) &&
-	       read.numberPair("mouse", mouseX, mouseY) && read.number("wheel", wheel) &&
-	       read.flag("mouseActive", mouseActive) && read.flag("focused", focused) &&
+	       read.numberPair("mouse", mouseX, mouseY) && read.numberPair("raw", rawX, rawY, largestRawCoordinate) &&
+	       read.number("wheel", wheel) && read.flag("mouseActive", mouseActive) && read.flag("focused", focused) &&
 	       read.size("window", windowWidth, windowHeight) && read.joysticks(joysticks);
 }

@@ -28,6 +28,10 @@ struct InputSnapshot {
 	std::set<int> buttonsJustUp;
 	double mouseX = 0.0;
 	double mouseY = 0.0;
+	/// The cursor as the window system reports it (Mouse's raw position), which mouse look
+	/// follows; with the cursor hidden it runs on past the window's edges.
+	double rawX = 0.0;
+	double rawY = 0.0;
 	double wheel = 0.0;
 	bool mouseActive = true;
 	bool focused = true;
@@ -39,7 +43,9 @@ struct InputSnapshot {
 	bool operator==(const InputSnapshot&) const = default;
 
 	/// The devices' state now: Keyboard, Mouse, the engine's focus flag and the window's size.
-	/// Controllers are not polled here; their readings are noted as the game makes them.
+	/// Controllers are not polled here; their readings are noted as the game makes them. Keys
+	/// the window system does not know (GLFW_KEY_UNKNOWN) are left out: all of them share one
+	/// code, so no replay could tell them apart.
 	static InputSnapshot capture();
 	/// Makes the devices show this state. The window is resized only when it is a window (not
 	/// full screen), not minimised, and of another size.

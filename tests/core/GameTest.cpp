@@ -131,14 +131,14 @@ TEST_F(GameLoop, APassMakesAFrameOnlyOnceAPeriodHasAccumulated) {
 	EXPECT_TRUE(passAt(0.020));
 	EXPECT_DOUBLE_EQ(vesk::step.deltaTime, period);
 	EXPECT_EQ(vesk::step.deltaTimeCorrection, 1.0);
-	EXPECT_EQ(vesk::step.time, 0.020);
+	EXPECT_DOUBLE_EQ(vesk::step.time, 2 * period) << "game time: one period a frame";
 	EXPECT_EQ(vesk::step.targetFrameDuration, period);
 	EXPECT_EQ(vesk::step.cycles, 2u);
 
 	EXPECT_FALSE(passAt(0.020)) << "only the 3.3 ms beyond one period are left";
-	EXPECT_TRUE(passAt(0.034));
-	EXPECT_NEAR(vesk::step.deltaTime, 0.014, 1e-12);
-	EXPECT_NEAR(vesk::step.deltaTimeCorrection, 0.84, 1e-9);
+	EXPECT_TRUE(passAt(0.034)) << "14 ms later, with the 3.3 ms left over";
+	EXPECT_DOUBLE_EQ(vesk::step.deltaTime, period);
+	EXPECT_EQ(vesk::step.deltaTimeCorrection, 1.0);
 	EXPECT_EQ(first().updates, 3);
 	EXPECT_EQ(first().renders, 3);
 }
@@ -170,23 +170,6 @@ TEST_F(GameLoop, TimeBeforeTheGameWasMadeIsNotCaughtUp) {
 	clock.now = 3.02;
 	late.performGameLoop();
 	EXPECT_EQ(vesk::step.cycles, cycles + 1);
-}
-
-TEST_F(GameLoop, AStallIsCaughtUpBackToBackAndOnlyItsFirstFrameIsClamped) {
-	passAt(0.0);
-	double t = 0.5;
-	ASSERT_TRUE(passAt(t));
-	EXPECT_DOUBLE_EQ(vesk::step.deltaTime, period);
-	EXPECT_EQ(vesk::step.deltaTimeCorrection, 1.0);
-	int frames = 1;
-	while (passAt(t += 0.001)) {
-		++frames;
-		EXPECT_NEAR(vesk::step.deltaTime, 0.001, 1e-9);
-		EXPECT_NEAR(vesk::step.deltaTimeCorrection, 0.06, 1e-6);
-	}
-	EXPECT_NEAR(frames, 30, 2);
-	EXPECT_EQ(waits.size(), 1u) << "no waiting while the backlog lasts";
-	EXPECT_EQ(first().renders, frames + 1);
 }
 
 TEST_F(GameLoop, FpsLineCountsFramesAndItsWindowAdvancesByExactlyOneSecond) {
@@ -457,15 +440,24 @@ class TracingScene : public Scene {
 public:
 	explicit TracingScene(Game* game) : Scene(game) {}
 	void update(Step* step) override {
-		value = value * 31 + static_cast<std::uint64_t>(vesk::randomInt(0, 1000));
+		draws.push_back(vesk::randomInt(0, 1000));
+		value = value * 31 + static_cast<std::uint64_t>(draws.back());
 		value = value * 31 + static_cast<std::uint64_t>(std::llround(step->time * 1e9));
 		value = value * 31 + static_cast<std::uint64_t>(std::llround(step->deltaTime * 1e9));
 		value = value * 31 + (keyboard.keyJustDown(GLFW_KEY_A) ? 7 : 0) + (mouse.buttonsDown.empty() ? 0 : 13);
+		// Mouse look's input.
+		value = value * 31 + static_cast<std::uint64_t>(std::llround(mouse.rawX * 8 + mouse.rawY));
+		if (step->cycles == startRecordingAt && game->startRecording("mid.jsonl")) {
+			// Draws later in the step that starts a recording are not part of the replay.
+			vesk::randomInt(0, 1000);
+		}
 		trace.push_back(value);
 		Scene::update(step);
 	}
 	std::uint64_t value = 0;
 	std::vector<std::uint64_t> trace;
+	std::uint64_t startRecordingAt = 0;
+	std::vector<int> draws;
 };
 
 class TracingGame : public Game {
@@ -518,6 +510,7 @@ TEST_F(GameReplay, ARunOfUnevenFramesPlaysBackTheSameFromItsFirstStep) {
 			if (i % 45 == 30) {
 				mouse.mouseUpListener(GLFW_MOUSE_BUTTON_LEFT);
 			}
+			mouse.mousePositionListener(1000.0 + i * 3.0, -i * 2.0);
 			pass(game);
 		}
 		EXPECT_TRUE(game.stopRecording());
@@ -534,6 +527,7 @@ TEST_F(GameReplay, ARunOfUnevenFramesPlaysBackTheSameFromItsFirstStep) {
 	while (game.replaying() && !HasFatalFailure()) {
 		Keyboard::getInstance().keyDownListener(GLFW_KEY_A);
 		Mouse::getInstance().mouseDownListener(GLFW_MOUSE_BUTTON_LEFT);
+		Mouse::getInstance().mousePositionListener(5.0, 5.0);
 		ASSERT_TRUE(pass(game)) << "as fast as it goes, every pass makes a frame";
 		if (game.scene().trace.size() == recorded.size()) {
 			break;
@@ -573,4 +567,29 @@ TEST_F(GameReplay, TheSettingsRecordTheWholeRunOrPlayOneFromItsFirstStep) {
 	}
 	EXPECT_EQ(game.scene().trace, recorded);
 	vesk::config.replay.clear();
+}
+
+TEST_F(GameReplay, ARecordingStartedInAStepBeginsAtTheNextStepsRandomState) {
+	std::vector<int> recorded;
+	{
+		vesk::seedRandom(77);
+		TracingGame game;
+		game.init();
+		game.scene().startRecordingAt = 5;
+		for (int i = 0; i < 20; ++i) {
+			clock.now += period;
+			pass(game);
+		}
+		ASSERT_TRUE(game.stopRecording());
+		// The steps after the one that started the recording.
+		recorded.assign(game.scene().draws.begin() + 5, game.scene().draws.end());
+	}
+	vesk::seedRandom(1);
+	TracingGame game;
+	game.init();
+	ASSERT_TRUE(game.playReplay("mid.jsonl", ReplaySpeed::Fastest));
+	while (game.replaying() && game.scene().draws.size() < recorded.size()) {
+		pass(game);
+	}
+	EXPECT_EQ(game.scene().draws, recorded);
 }

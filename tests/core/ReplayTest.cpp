@@ -1,6 +1,7 @@
 // Replays on disk: what the recorder writes, that the player reads it back step for step, and
 // every way a replay file can be unfit to play.
 #include "core/Engine.h"
+#include "core/Random.h"
 #include "core/ReplayPlayer.h"
 #include "core/ReplayRecorder.h"
 #include "input/Keyboard.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <json/value.h>
 
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -36,7 +38,7 @@ ReplayHeader someHeader() {
 	header.windowHeight = 256;
 	header.title = "Pose";
 	header.cycles = 1234;
-	header.lastStepTime = 20.5;
+	header.lastStepTime = 0.5;
 	return header;
 }
 
@@ -110,7 +112,7 @@ TEST_F(ReplayFile, StepsWithoutChangeShareALineAndReadBackExactly) {
 	ASSERT_TRUE(player) << problem;
 	EXPECT_TRUE(player->complete);
 	EXPECT_EQ(player->header.cycles, 1234u);
-	EXPECT_EQ(player->header.lastStepTime, 20.5);
+	EXPECT_EQ(player->header.lastStepTime, 0.5);
 	const InputSnapshot expected[] = {quiet, quiet, pressed, pressed, pressed, quiet};
 	for (int i = 0; i < 6; ++i) {
 		ASSERT_FALSE(player->finished());
@@ -137,6 +139,75 @@ TEST_F(ReplayFile, ReachesTheDiskWithinASecondOfAStep) {
 	ASSERT_TRUE(cut) << problem;
 	EXPECT_FALSE(cut->complete);
 	EXPECT_EQ(cut->steps, 2);
+}
+
+TEST_F(ReplayFile, ControllerReadingsLastToTheLastStepOfTheirLine) {
+	{
+		auto recorder = ReplayRecorder::create("r.jsonl", someHeader());
+		controller.axes = {0.75f};
+		for (int step = 1; step <= 4; ++step) {
+			// The stick is let go after three steps.
+			controller.axes = {step <= 3 ? 0.75f : 0.0f};
+			recorder->recordStep(step, InputSnapshot());
+			vesk::readJoystick(0);
+		}
+	}
+	const auto previousPresent = std::exchange(ReplayPlayer::controllerPresent, [](int) { return true; });
+	{
+		auto player = ReplayPlayer::open("r.jsonl", ReplaySpeed::Recorded);
+		ASSERT_NE(player, nullptr) << refusal();
+		for (int step = 1; step <= 4; ++step) {
+			player->feedStep();
+			EXPECT_EQ(vesk::readJoystick(0).axes, std::vector<float>{step <= 3 ? 0.75f : 0.0f}) << "step " << step;
+		}
+	}
+	ReplayPlayer::controllerPresent = previousPresent;
+	EXPECT_EQ(vesk::readJoystick(0), controller) << "the device's readings come back";
+}
+
+TEST_F(ReplayFile, TheRandomStateComesBackHoweverManyDrawsWereMade) {
+	vesk::seedRandom(9);
+	for (int i = 0; i < 10; ++i) {
+		vesk::randomInt(0, 1000);
+	}
+	ReplayHeader header = ReplayHeader::ofThisRun();
+	// What a long session of a particle game counts.
+	header.draws = 50'000'000;
+	header.fps = 60.0;
+	std::vector<int> expected;
+	for (int i = 0; i < 5; ++i) {
+		expected.push_back(vesk::randomInt(0, 1 << 29));
+	}
+	ReplayHeader read;
+	std::string problem;
+	ASSERT_TRUE(read.read(parse(header.toJson().toStyledString()), problem)) << problem;
+	read.restore();
+	std::vector<int> drawn;
+	for (int i = 0; i < 5; ++i) {
+		drawn.push_back(vesk::randomInt(0, 1 << 29));
+	}
+	EXPECT_EQ(drawn, expected);
+	EXPECT_EQ(vesk::randomCallCount(), 50'000'005);
+}
+
+TEST_F(ReplayFile, ARecordingThatReachesTheLargestFileEndsThereCompleteWithAWarning) {
+	auto recorder = ReplayRecorder::create("r.jsonl", someHeader());
+	recorder->largestFile = 4096;
+	for (int step = 0; step < 500; ++step) {
+		recorder->recordStep(step + 1, withKey(GLFW_KEY_A + step % 20));
+	}
+	EXPECT_TRUE(recorder->finish());
+	EXPECT_EQ(
+	    log.count("Replay \"r.jsonl\" has reached 4096 bytes, the most a replay may hold; it ends here and the rest "
+	              "of this run is not recorded"),
+	    1);
+	const std::string text = dir.read("r.jsonl");
+	EXPECT_LE(text.size(), 4096u);
+	std::string problem;
+	const std::optional<ReplayPlayer> player = ReplayPlayer::read(text, problem);
+	ASSERT_TRUE(player) << problem;
+	EXPECT_TRUE(player->complete);
+	EXPECT_GT(player->steps, 50);
 }
 
 TEST_F(ReplayFile, PlaysBackControllerReadingsInPlaceOfTheDevice) {
@@ -203,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 1: \"version\" 9 is not a version this game plays (it plays version 1)"},
         BadReplay{"NoStepTimes", header + "{\"keys\":[32]}\n", "line 2: \"t\" must be an array of the step times"},
         BadReplay{"KeysAsText", header + "{\"t\":[1],\"keys\":\"space\"}\n",
-                  "line 2: \"keys\" must be an array of whole numbers from -1 to 348"},
+                  "line 2: \"keys\" must be an array of whole numbers from 0 to 348"},
         BadReplay{"MouseOfOneNumber", header + "{\"t\":[1]}\n{\"t\":[2],\"mouse\":[3]}\n",
                   "line 3: \"mouse\" must be an array of two numbers"},
         BadReplay{"FocusAsNumber", header + "{\"t\":[1],\"focused\":1}\n", "line 2: \"focused\" must be true or false"},
@@ -219,7 +290,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadReplay{"ClosingLineMiscounts", header + "{\"t\":[1,2]}\n{\"end\":3}\n",
                   "line 3: the closing line counts 3 steps where 2 came before it"},
         BadReplay{"LineAfterTheClosingLine", header + "{\"t\":[1]}\n{\"end\":1}\n{\"t\":[2]}\n",
-                  "line 4: it follows the closing line"}),
+                  "line 4: it follows the closing line"},
+        BadReplay{"CutInsideTheLastLine", header + "{\"t\":[1]}\n{\"t\":[2],\"keys\":[3",
+                  "line 3: the file ends inside it (the replay is cut short)"},
+        BadReplay{"VersionAsText",
+                  R"({"format":"Nimbrel replay","version":"1"})"
+                  "\n",
+                  "line 1: \"version\" must be a whole number (it plays version 1)"},
+        BadReplay{"SeedFromTheClock", std::regex_replace(header, std::regex("\"seed\":5"), "\"seed\":-1"),
+                  "line 1: \"seed\" must be a whole number from 0 to 2147483647"},
+        BadReplay{"HugeLastStepTime",
+                  std::regex_replace(header, std::regex("\"lastStepTime\":0"), "\"lastStepTime\":1e308"),
+                  "line 1: \"lastStepTime\" must be a number from 0 to 1000000000"},
+        BadReplay{"TimesGoingBack", header + "{\"t\":[1,2]}\n{\"t\":[1.5]}\n",
+                  "line 3: the step times go back, from 2 to 1.5"},
+        BadReplay{"NegativeTime", header + "{\"t\":[-5]}\n", "line 2: the step times go back, from 0 to -5"},
+        BadReplay{"HugeTime", header + "{\"t\":[1e308]}\n",
+                  "line 2: \"t\" must be an array of the step times, numbers up to 1000000000"},
+        BadReplay{"NegativeKey", header + "{\"t\":[1],\"keys\":[-3]}\n",
+                  "line 2: \"keys\" must be an array of whole numbers from 0 to 348"},
+        BadReplay{"FocusAsText", header + "{\"t\":[1],\"focused\":\"yes\"}\n",
+                  "line 2: \"focused\" must be true or false"},
+        BadReplay{"ControllerAxisOfTwo",
+                  header + R"({"t":[1],"joysticks":{"0":{"buttons":[],"axes":[2]}}})"
+                           "\n",
+                  "line 2: controller 0 of \"joysticks\" must be an object whose \"axes\" are numbers from -1 to 1"},
+        BadReplay{"LineLongerThanAnyRecording", header + "{\"t\":[1" + std::string(1 << 20, ' ') + "]}\n",
+                  "line 2: it is longer than 1 MB, far more than a recording writes"}),
     [](const ::testing::TestParamInfo<BadReplay>& info) { return info.param.name; });
 
 TEST_F(ReplayFile, AFolderOrATooLargeFileIsRefusedBeforeReading) {
@@ -276,4 +373,12 @@ TEST_F(ReplayFile, AReplayOfAnotherGamePlaysWithAWarning) {
 	EXPECT_NE(ReplayPlayer::open("r.jsonl", ReplaySpeed::Recorded), nullptr);
 	EXPECT_TRUE(
 	    log.contains("Replay \"r.jsonl\" was recorded by \"Other\", not by \"Pose\"; it may not play back the same"));
+}
+
+TEST_F(ReplayFile, BlankLinesAndAMissingLastNewlineAreHarmless) {
+	dir.write("r.jsonl", "\n" + header + "\n{\"t\":[1]}\n  \n{\"t\":[2],\"keys\":[65]}\n\n{\"end\":2}");
+	auto player = ReplayPlayer::open("r.jsonl", ReplaySpeed::Recorded);
+	ASSERT_NE(player, nullptr) << refusal();
+	EXPECT_EQ(player->steps, 2);
+	EXPECT_TRUE(player->complete);
 }

@@ -126,8 +126,8 @@ protected:
 		vesk::config.fps = 1.0 / period;
 		vesk::focused = true;
 	}
-	/// One pass of the loop; passes are one period apart, so each makes a frame. The first
-	/// frame has no elapsed time.
+	/// One pass of the loop; passes are one period apart, so each makes a frame of one period
+	/// of game time, the first one too.
 	void frame(Game& game) {
 		game.performGameLoop();
 		clock.now += period;
@@ -163,8 +163,8 @@ TEST_F(SplashTest, TheDefaultHookShowsTheEngineSplashThenTheMakersThenTheFirstSc
 	EXPECT_EQ(engine->sound->source->state, AL_PLAYING);
 	EXPECT_NE(makers->sound->source->state, AL_PLAYING) << "the next splash waits its turn";
 
-	// 10 s: the 81st frame reaches them, the 82nd delivers "complete" and switches.
-	for (int k = 2; k <= 81; ++k) {
+	// 10 s: the 80th frame reaches them, the 81st delivers "complete" and switches.
+	for (int k = 2; k <= 80; ++k) {
 		frame(game);
 	}
 	EXPECT_EQ(game.currentSceneKey, "SCENE_SPLASH1");
@@ -408,8 +408,6 @@ TEST_F(SplashTest, TheImageFadesInOverTheBackground) {
 	};
 
 	// The first frame starts the splash; its progress events arrive one frame later each.
-	frame(game);
-	expectImage(0.0f);
 	frame(game);
 	expectImage(0.0f);
 	frame(game);

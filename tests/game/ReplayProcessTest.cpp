@@ -134,3 +134,75 @@ TEST_F(PoseReplay, ARoundPlayedByAPersonPlaysBackToTheSameEnding) {
 	EXPECT_EQ(filesIn(dir.path() / "data/replays").size(), 1u) << "nothing is recorded while a replay plays";
 	EXPECT_EQ(dir.read("data/replays/" + kept[0].filename().string()), replay);
 }
+
+namespace {
+/// A round of `holdSteps` steps with Space held from the second step, then a click: long enough
+/// for the round to end, so the click leaves the ending for the title, as every kept round ends.
+/// Its times run on from 600 s, a recording made after ten minutes on the title.
+std::string roundEndingOnTheTitle(int holdSteps) {
+	std::string text =
+	    R"({"format":"Nimbrel replay","version":1,"seed":5,"draws":0,"fps":60,"window":[128,128],"title":"Pose",)"
+	    R"("cycles":1000,"lastStepTime":600})"
+	    "\n";
+	int step = 0;
+	const auto times = [&step](int count) {
+		std::string list;
+		for (int i = 0; i < count; ++i) {
+			list += (i > 0 ? "," : "") + std::to_string(600.0 + ++step / 60.0);
+		}
+		return "\"t\":[" + list + "]";
+	};
+	text += "{" + times(1) + R"(,"buttonsJustUp":[0]})" + "\n";
+	text += "{" + times(1) + R"(,"buttonsJustUp":[],"keys":[32],"keysJustDown":[32]})" + "\n";
+	text += "{" + times(1000) + R"(,"keysJustDown":[]})" + "\n";
+	for (int done = 1000; done < holdSteps; done += 1000) {
+		text += "{" + times(1000) + "}\n";
+	}
+	text += "{" + times(1) + R"(,"buttons":[0],"buttonsJustDown":[0]})" + "\n";
+	text += "{" + times(1) + R"(,"buttons":[],"buttonsJustDown":[],"buttonsJustUp":[0],"keys":[],"keysJustUp":[32]})" +
+	        "\n";
+	text += "{" + times(10) + R"(,"buttonsJustUp":[],"keysJustUp":[]})" + "\n";
+	return text + "{\"end\":" + std::to_string(step) + "}\n";
+}
+
+/// Width and height of a TGA picture.
+std::pair<int, int> tgaSize(const std::string& picture) {
+	const auto byte = [&picture](std::size_t at) { return static_cast<unsigned char>(picture.at(at)); };
+	return {byte(12) | byte(13) << 8, byte(14) | byte(15) << 8};
+}
+} // namespace
+
+TEST_F(PoseReplay, AfterAReplayEndingOnTheTitleTheGameIsThePlayersAsConfigured) {
+	dir.write("data/replays/ten minutes in.jsonl", roundEndingOnTheTitle(6000));
+	dir.write("data/config.json", R"({"resolution": {"x": 160, "y": 160}, "fps": 20, "title": "Pose", )"
+	                              R"("replaySpeed": "fastest", "replay": "data/replays/ten minutes in.jsonl"})");
+	ChildProcess game(pose, dir.path(), {"DISPLAY=" + display.name()});
+	WindowKeys player(display.name());
+	ASSERT_TRUE(player.findWindow("Pose", 60s)) << game.output();
+	ASSERT_TRUE(game.waitForOutput("played to its end", 180s)) << game.output();
+	ASSERT_NE(game.output().find("newSceneKey: menu"), std::string::npos) << "the replay ends on the title";
+	const std::size_t handedBack = game.output().size();
+	// The title takes the player's Space once its half second has passed.
+	std::this_thread::sleep_for(1500ms);
+	player.tap(XK_space);
+	EXPECT_TRUE(game.waitForOutput("newSceneKey: main", 20s)) << game.output().substr(handedBack);
+	// The replay's frame rate and window size were its own: the settings' come back.
+	player.tap(XK_F12);
+	std::this_thread::sleep_for(2500ms);
+	game.signal(SIGTERM);
+	ASSERT_EQ(game.wait(60s), 0) << game.output();
+	const std::string live = game.output().substr(handedBack);
+	const std::regex fpsLine(R"((\d+)FPS)");
+	int fpsLines = 0;
+	for (auto line = std::sregex_iterator(live.begin(), live.end(), fpsLine); line != std::sregex_iterator(); ++line) {
+		// The first second still counts the replay's frames.
+		if (++fpsLines == 1) {
+			continue;
+		}
+		EXPECT_LE(std::stoi((*line)[1].str()), 21) << live;
+	}
+	EXPECT_GT(fpsLines, 1) << live;
+	const std::vector<fs::path> shots = filesIn(dir.path() / "data/screenshots");
+	ASSERT_EQ(shots.size(), 1u) << live;
+	EXPECT_EQ(tgaSize(dir.read(fs::relative(shots[0], dir.path()).string())), std::make_pair(160, 160));
+}
