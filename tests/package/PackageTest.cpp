@@ -106,6 +106,16 @@ TEST(Package, TheTemplateGameBuildsAgainstTheInstalledEngineAndShowsItsTitle) {
 	                              "share/nimbrel/engine basics/OpenSans-Regular.ttf"}) {
 		EXPECT_TRUE(fs::exists(prefix / installed)) << installed;
 	}
+	// pkg-config gives what a build without CMake needs to compile and link a program.
+	const std::string pkgConfig = "PKG_CONFIG_PATH=" + inQuotes(prefix / "lib/pkgconfig") + " pkg-config";
+	const std::string launcher = NIMBREL_CXX_LAUNCHER;
+	EXPECT_TRUE(run(launcher + " " + inQuotes(NIMBREL_CXX_COMPILER) + " " +
+	                    inQuotes(source / "tests/package/consumer/main.cpp") + " -o " +
+	                    inQuotes(scratch / "pkg-config-consumer") + " $(" + pkgConfig +
+	                    " --cflags --libs nimbrel) && " + inQuotes(scratch / "pkg-config-consumer"),
+	                log))
+	    << logOf(log);
+
 	ASSERT_TRUE(run(cmake() + " -S " + inQuotes(source / "templates/game") + " -B " + inQuotes(build) +
 	                    " -DCMAKE_PREFIX_PATH=" + inQuotes(prefix) + " -DCMAKE_BUILD_TYPE=" + sameCompiler(),
 	                log))
@@ -143,22 +153,31 @@ TEST(Package, TheTemplateGameBuildsAgainstTheInstalledEngineAndShowsItsTitle) {
 }
 
 // A checkout added with add_subdirectory gives Nimbrel::nimbrel and nimbrel_stage_game(), and
-// nothing of Pose: no game, no example, no tests, no Pose assets staged.
+// nothing of Pose: no game, no example, no tests, no Pose assets staged. The engine is built
+// with the suite's own flags, in a folder as deep below the checkout as the suite's engine
+// objects, so the compiler cache gives them back instead of compiling the engine again.
 TEST(Package, AddedAsASubdirectoryTheCheckoutGivesOnlyTheEngine) {
 	const fs::path build = scratch / "subdirectory";
+	const fs::path suiteBuild = fs::path(NIMBREL_BUILD_DIR);
+	const fs::path engine = suiteBuild.parent_path() == source
+	                            ? source / (suiteBuild.filename().string() + "-subdirectory")
+	                            : scratch / "subdirectory-engine";
 	const fs::path log = scratch / "subdirectory.log";
 	fs::create_directories(scratch);
 	fs::remove(log);
 	ASSERT_TRUE(run(cmake() + " -S " + inQuotes(source / "tests/package/consumer") + " -B " + inQuotes(build) +
-	                    " -DNIMBREL_CHECKOUT=" + inQuotes(source) + " -DCMAKE_BUILD_TYPE=" + sameCompiler(),
+	                    " -DNIMBREL_CHECKOUT=" + inQuotes(source) + " -DNIMBREL_BINARY=" + inQuotes(engine) +
+	                    " -DCMAKE_BUILD_TYPE=" + NIMBREL_BUILD_TYPE +
+	                    " -DNIMBREL_SANITIZE=" + NIMBREL_SANITIZE_SETTING + sameCompiler(),
 	                log))
 	    << logOf(log);
 	ASSERT_TRUE(run(cmake() + " --build " + inQuotes(build) + " -j2", log)) << logOf(log);
 	EXPECT_TRUE(run(inQuotes(build / "dist/consumer"), log)) << logOf(log);
 	EXPECT_TRUE(fs::exists(build / "dist/assets/engine basics/OpenSans-Regular.ttf"));
 	EXPECT_TRUE(fs::exists(build / "dist/assets/scenario.json"));
-	for (const char* absent :
-	     {"dist/pose", "dist/showcase", "dist/assets/textures", "nimbrel/game", "nimbrel/examples", "nimbrel/tests"}) {
-		EXPECT_FALSE(fs::exists(build / absent)) << absent;
+	EXPECT_TRUE(fs::exists(engine / "engine/libnimbrel.a"));
+	for (const fs::path& absent : {build / "dist/pose", build / "dist/showcase", build / "dist/assets/textures",
+	                               engine / "game", engine / "examples", engine / "tests", engine / "dist"}) {
+		EXPECT_FALSE(fs::exists(absent)) << absent;
 	}
 }
