@@ -153,15 +153,12 @@ TEST(Package, TheTemplateGameBuildsAgainstTheInstalledEngineAndShowsItsTitle) {
 }
 
 // A checkout added with add_subdirectory gives Nimbrel::nimbrel and nimbrel_stage_game(), and
-// nothing of Pose: no game, no example, no tests, no Pose assets staged. The engine is built
-// with the suite's own flags, in a folder as deep below the checkout as the suite's engine
-// objects, so the compiler cache gives them back instead of compiling the engine again.
+// nothing of Pose: no game, no example, no tests, no Pose assets staged. The engine is configured
+// with the suite's own build type and sanitizers; its objects, once generated, are the suite's
+// own (copied, newer than their sources), so only the library and the consumer are made here.
 TEST(Package, AddedAsASubdirectoryTheCheckoutGivesOnlyTheEngine) {
 	const fs::path build = scratch / "subdirectory";
-	const fs::path suiteBuild = fs::path(NIMBREL_BUILD_DIR);
-	const fs::path engine = suiteBuild.parent_path() == source
-	                            ? source / (suiteBuild.filename().string() + "-subdirectory")
-	                            : scratch / "subdirectory-engine";
+	const fs::path engine = scratch / "subdirectory-engine";
 	const fs::path log = scratch / "subdirectory.log";
 	fs::create_directories(scratch);
 	fs::remove(log);
@@ -171,6 +168,15 @@ TEST(Package, AddedAsASubdirectoryTheCheckoutGivesOnlyTheEngine) {
 	                    " -DNIMBREL_SANITIZE=" + NIMBREL_SANITIZE_SETTING + sameCompiler(),
 	                log))
 	    << logOf(log);
+	const fs::path objects = "engine/CMakeFiles/nimbrel.dir";
+	std::error_code error;
+	for (const auto& entry : fs::recursive_directory_iterator(fs::path(NIMBREL_BUILD_DIR) / objects, error)) {
+		if (entry.path().extension() == ".o") {
+			const fs::path copy = engine / objects / fs::relative(entry.path(), fs::path(NIMBREL_BUILD_DIR) / objects);
+			fs::create_directories(copy.parent_path());
+			fs::copy_file(entry.path(), copy, fs::copy_options::overwrite_existing);
+		}
+	}
 	ASSERT_TRUE(run(cmake() + " --build " + inQuotes(build) + " -j2", log)) << logOf(log);
 	EXPECT_TRUE(run(inQuotes(build / "dist/consumer"), log)) << logOf(log);
 	EXPECT_TRUE(fs::exists(build / "dist/assets/engine basics/OpenSans-Regular.ttf"));
