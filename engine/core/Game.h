@@ -27,6 +27,8 @@ class ScreenshotWriter;
 /// that, and all that are left are deleted with the game. The input singletons are shared.
 class Game : public virtual NodeUpdatable, public virtual NodeLoadable {
 public:
+	/// `firstScene` may be null: a game whose first scene needs the game's own members makes it
+	/// in its constructor's body, into `scenes[firstSceneKey]`, where `init` finds it.
 	Game(const std::string& firstSceneKey, Scene* firstScene, bool isRunning);
 	~Game() override;
 

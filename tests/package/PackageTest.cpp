@@ -106,6 +106,16 @@ TEST(Package, TheTemplateGameBuildsAgainstTheInstalledEngineAndShowsItsTitle) {
 	                              "share/nimbrel/engine basics/OpenSans-Regular.ttf"}) {
 		EXPECT_TRUE(fs::exists(prefix / installed)) << installed;
 	}
+	// pkg-config gives what a build without CMake needs to compile and link a program.
+	const std::string pkgConfig = "PKG_CONFIG_PATH=" + inQuotes(prefix / "lib/pkgconfig") + " pkg-config";
+	const std::string launcher = NIMBREL_CXX_LAUNCHER;
+	EXPECT_TRUE(run(launcher + " " + inQuotes(NIMBREL_CXX_COMPILER) + " " +
+	                    inQuotes(source / "tests/package/consumer/main.cpp") + " -o " +
+	                    inQuotes(scratch / "pkg-config-consumer") + " $(" + pkgConfig +
+	                    " --cflags --libs nimbrel) && " + inQuotes(scratch / "pkg-config-consumer"),
+	                log))
+	    << logOf(log);
+
 	ASSERT_TRUE(run(cmake() + " -S " + inQuotes(source / "templates/game") + " -B " + inQuotes(build) +
 	                    " -DCMAKE_PREFIX_PATH=" + inQuotes(prefix) + " -DCMAKE_BUILD_TYPE=" + sameCompiler(),
 	                log))
@@ -143,22 +153,37 @@ TEST(Package, TheTemplateGameBuildsAgainstTheInstalledEngineAndShowsItsTitle) {
 }
 
 // A checkout added with add_subdirectory gives Nimbrel::nimbrel and nimbrel_stage_game(), and
-// nothing of Pose: no game, no example, no tests, no Pose assets staged.
+// nothing of Pose: no game, no example, no tests, no Pose assets staged. The engine is configured
+// with the suite's own build type and sanitizers; its objects, once generated, are the suite's
+// own (copied, newer than their sources), so only the library and the consumer are made here.
 TEST(Package, AddedAsASubdirectoryTheCheckoutGivesOnlyTheEngine) {
 	const fs::path build = scratch / "subdirectory";
+	const fs::path engine = scratch / "subdirectory-engine";
 	const fs::path log = scratch / "subdirectory.log";
 	fs::create_directories(scratch);
 	fs::remove(log);
 	ASSERT_TRUE(run(cmake() + " -S " + inQuotes(source / "tests/package/consumer") + " -B " + inQuotes(build) +
-	                    " -DNIMBREL_CHECKOUT=" + inQuotes(source) + " -DCMAKE_BUILD_TYPE=" + sameCompiler(),
+	                    " -DNIMBREL_CHECKOUT=" + inQuotes(source) + " -DNIMBREL_BINARY=" + inQuotes(engine) +
+	                    " -DCMAKE_BUILD_TYPE=" + NIMBREL_BUILD_TYPE +
+	                    " -DNIMBREL_SANITIZE=" + NIMBREL_SANITIZE_SETTING + sameCompiler(),
 	                log))
 	    << logOf(log);
+	const fs::path objects = "engine/CMakeFiles/nimbrel.dir";
+	std::error_code error;
+	for (const auto& entry : fs::recursive_directory_iterator(fs::path(NIMBREL_BUILD_DIR) / objects, error)) {
+		if (entry.path().extension() == ".o") {
+			const fs::path copy = engine / objects / fs::relative(entry.path(), fs::path(NIMBREL_BUILD_DIR) / objects);
+			fs::create_directories(copy.parent_path());
+			fs::copy_file(entry.path(), copy, fs::copy_options::overwrite_existing);
+		}
+	}
 	ASSERT_TRUE(run(cmake() + " --build " + inQuotes(build) + " -j2", log)) << logOf(log);
 	EXPECT_TRUE(run(inQuotes(build / "dist/consumer"), log)) << logOf(log);
 	EXPECT_TRUE(fs::exists(build / "dist/assets/engine basics/OpenSans-Regular.ttf"));
 	EXPECT_TRUE(fs::exists(build / "dist/assets/scenario.json"));
-	for (const char* absent :
-	     {"dist/pose", "dist/showcase", "dist/assets/textures", "nimbrel/game", "nimbrel/examples", "nimbrel/tests"}) {
-		EXPECT_FALSE(fs::exists(build / absent)) << absent;
+	EXPECT_TRUE(fs::exists(engine / "engine/libnimbrel.a"));
+	for (const fs::path& absent : {build / "dist/pose", build / "dist/showcase", build / "dist/assets/textures",
+	                               engine / "game", engine / "examples", engine / "tests", engine / "dist"}) {
+		EXPECT_FALSE(fs::exists(absent)) << absent;
 	}
 }
