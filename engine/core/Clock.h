@@ -56,5 +56,9 @@ extern double deltaTimeCorrection;
 void stepTime();
 /// The same, to the reading `now` (a replay's recorded step time).
 void stepTime(double now);
+/// Step timing as before the first frame (the frame count goes on): the engine's stop calls
+/// it, since the clock of the next start begins again from 0 and a step measured from this
+/// run's last frame would go backwards.
+void restartStepTime();
 
 } // namespace vesk

@@ -2,11 +2,13 @@
 
 #include "audio/OpenALDevice.h"
 #include "content/Scenario.h"
+#include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/SharedResources.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "platform/LoadedLibraries.h"
 #include "platform/Platform.h"
 
 #include <GL/glew.h>
@@ -318,6 +320,9 @@ void destruct() {
 	Scenario::deleteDefaultAssets();
 	releaseSharedResources();
 
+	// The GL driver goes with the window system below; its caches must not look like the
+	// program's leaks at exit.
+	platform::keepLoadedLibrariesMapped();
 	if (window != nullptr) {
 		removeInputCallbacks(window);
 		glfwSetWindowFocusCallback(window, nullptr);
@@ -339,14 +344,18 @@ void destruct() {
 		freetypeLibrary = nullptr;
 	}
 	closeOpenAl();
+	// A start after this one measures its first step from its own clock's beginning.
+	restartStepTime();
 
 	Log::info("*** Vesk Destruction ***");
 }
 
 void shutDownAfterStop() {
+	platform::keepLoadedLibrariesMapped();
 	closeOpenAl();
 	glfwTerminate();
 	window = nullptr;
+	restartStepTime();
 }
 
 } // namespace vesk
