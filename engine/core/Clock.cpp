@@ -75,4 +75,15 @@ void stepTime(double now) {
 	deltaTimeCorrection = correction;
 }
 
+void restartStepTime() {
+	lastStepTime = 0.0;
+	deltaTimeCorrection = 1.0;
+	step.targetFrameDuration = 0.0;
+	step.time = 0.0;
+	step.deltaTimeCorrection = 1.0;
+	step.lastTimestamp = 0.0;
+	step.deltaTime = 0.0;
+	step.reverse = false;
+}
+
 } // namespace vesk

@@ -56,6 +56,10 @@ extern double deltaTimeCorrection;
 void stepTime();
 /// The same, to the reading `now` (a replay's recorded step time, or `nextGameTime`).
 void stepTime(double now);
+/// Step timing as before the first frame (the frame count goes on): the engine's stop calls
+/// it, since the clock of the next start begins again from 0 and a step measured from this
+/// run's last frame would go backwards.
+void restartStepTime();
 
 /// The game's own time for the next step: one period after the previous step. The loop makes
 /// a step for every period of the clock it consumes, so every step is one period of game time

@@ -8,6 +8,7 @@
 #include "core/SharedResources.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "platform/LoadedLibraries.h"
 #include "platform/Platform.h"
 
 #include <GL/glew.h>
@@ -323,6 +324,9 @@ void destruct() {
 	Scenario::deleteDefaultAssets();
 	releaseSharedResources();
 
+	// The GL driver goes with the window system below; its caches must not look like the
+	// program's leaks at exit.
+	platform::keepLoadedLibrariesMapped();
 	if (window != nullptr) {
 		removeInputCallbacks(window);
 		glfwSetWindowFocusCallback(window, nullptr);
@@ -344,14 +348,18 @@ void destruct() {
 		freetypeLibrary = nullptr;
 	}
 	closeOpenAl();
+	// A start after this one measures its first step from its own clock's beginning.
+	restartStepTime();
 
 	Log::info("*** Vesk Destruction ***");
 }
 
 void shutDownAfterStop() {
+	platform::keepLoadedLibrariesMapped();
 	closeOpenAl();
 	glfwTerminate();
 	window = nullptr;
+	restartStepTime();
 }
 
 } // namespace vesk

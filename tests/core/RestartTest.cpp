@@ -4,6 +4,7 @@
 #include "core/Game.h"
 #include "core/Scene.h"
 #include "core/Step.h"
+#include "core/Timeout.h"
 #include "core/Transform.h"
 #include "render/ComponentShaderText.h"
 #include "render/MeshEntity.h"
@@ -36,7 +37,8 @@ const std::string openSans = std::string(NIMBREL_SOURCE_DIR) + "/assets/engine b
 constexpr int side = 128;
 using Picture = std::vector<unsigned char>;
 
-/// A sprite with a picture from a file under a 2D camera, and a line of text in a UI layer;
+/// A sprite with a picture from a file under a 2D camera, shown after a timeout, and a line
+/// of text in a UI layer;
 /// after each draw it keeps the lower-left corner of the window.
 class SpriteAndTextScene : public Scene {
 public:
@@ -56,7 +58,13 @@ public:
 		QuadMesh* sprite = MeshFactory::getPlaneMesh(16.0f, 16.0f, true);
 		sprite->pushTexture2D(new Texture("sprite.png", true, true, false));
 		sprite->textures.back()->load();
-		childTransform->addChild(new MeshEntity(sprite, spriteShader))->translate(32.0f, 32.0f, 0.0f);
+		auto* spriteEntity = new MeshEntity(sprite, spriteShader);
+		childTransform->addChild(spriteEntity)->translate(32.0f, 32.0f, 0.0f);
+		// The sprite comes in after a tenth of a second of play.
+		spriteEntity->setVisible(false);
+		auto* reveal = new Timeout(0.1, [spriteEntity](vesk::Event*) { spriteEntity->setVisible(true); });
+		reveal->start();
+		childTransform->addChild(reveal, false);
 
 		layer->background->setVisible(false);
 		auto* label = new TextLabel(layer->world, &font, textShader);
@@ -106,7 +114,7 @@ public:
 	SpriteAndTextScene* scene = nullptr;
 };
 
-/// Starts the engine, plays three frames and stops it, as a harness would; the last frame.
+/// Starts the engine, plays ten frames and stops it, as a harness would; the last frame.
 Picture run() {
 	ScriptedClock clock;
 	vesk::initialize();
@@ -117,7 +125,7 @@ Picture run() {
 	{
 		SmallGame game;
 		game.init();
-		for (int i = 0; i < 3; ++i) {
+		for (int i = 0; i < 10; ++i) {
 			clock.now += (1.0 / 60.0) * (1.0 + 1e-9);
 			game.performGameLoop();
 		}

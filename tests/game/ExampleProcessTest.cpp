@@ -57,3 +57,24 @@ TEST(ExampleProcess, StartedWhereThereAreNoAssetsItWorksInItsOwnFolder) {
 	EXPECT_TRUE(fs::is_empty(elsewhere.path())) << "left behind where it was started";
 	EXPECT_TRUE(fs::is_directory(program.path() / "data/screenshots"));
 }
+
+// A short run of the example as a user starts it, without any help the tests give programs:
+// it ends with status 0 (also under the sanitizers, whose leak check runs at exit), and every
+// texture it reports unloading is named.
+TEST(ExampleProcess, AShortRunAsAUserStartsItEndsCleanly) {
+	TempWorkDir dir;
+	dir.linkAssets();
+	VirtualDisplay display;
+	ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+	dir.write("data/config.json", R"({"fps": 30, "resolution": {"x": 320, "y": 240}})");
+
+	ChildProcess example(showcase, dir.path(), {"DISPLAY=" + display.name(), "LD_PRELOAD="});
+	ASSERT_TRUE(example.waitForOutput("*** Vesk Initialization ***", 60s)) << example.output();
+	EXPECT_TRUE(example.waitForOutput("FPS", 60s)) << example.output();
+	example.signal(SIGTERM);
+	EXPECT_EQ(example.wait(60s), 0) << example.output();
+	const std::string said = example.output();
+	EXPECT_NE(said.find("*** Vesk Destruction ***"), std::string::npos) << said;
+	EXPECT_EQ(said.find("Unloading texture: \n"), std::string::npos) << said;
+	EXPECT_EQ(said.find("LeakSanitizer"), std::string::npos) << said;
+}

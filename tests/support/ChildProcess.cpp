@@ -1,5 +1,6 @@
 #include "support/ChildProcess.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
@@ -16,7 +17,9 @@ extern char** environ;
 namespace {
 /// This process's environment for the child. Sanitizer builds preload a library that keeps
 /// every library loaded until exit, so the child's leak check does not report the caches of
-/// the GL driver that GLFW's shutdown unloads; ASan is told that its runtime need not come first.
+/// the GL driver that a shutdown cut short unloads, unless the overrides name their own
+/// LD_PRELOAD (empty: the program runs as a user starts it); ASan is told that its runtime
+/// need not come first.
 std::vector<std::string> childEnvironment(const std::vector<std::string>& overrides) {
 	std::vector<std::string> variables;
 	for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -29,10 +32,14 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& overri
 	}
 #if defined(__SANITIZE_ADDRESS__)
 	const char* asanOptions = std::getenv("ASAN_OPTIONS");
-	std::erase_if(variables, [](const std::string& variable) {
-		return variable.rfind("LD_PRELOAD=", 0) == 0 || variable.rfind("ASAN_OPTIONS=", 0) == 0;
+	const bool ownPreload = std::any_of(overrides.begin(), overrides.end(),
+	                                    [](const std::string& entry) { return entry.rfind("LD_PRELOAD=", 0) == 0; });
+	std::erase_if(variables, [ownPreload](const std::string& variable) {
+		return (!ownPreload && variable.rfind("LD_PRELOAD=", 0) == 0) || variable.rfind("ASAN_OPTIONS=", 0) == 0;
 	});
-	variables.push_back(std::string("LD_PRELOAD=") + NIMBREL_KEEP_LOADED);
+	if (!ownPreload) {
+		variables.push_back(std::string("LD_PRELOAD=") + NIMBREL_KEEP_LOADED);
+	}
 	variables.push_back(std::string("ASAN_OPTIONS=") + (asanOptions != nullptr ? asanOptions : "") +
 	                    (asanOptions != nullptr && *asanOptions != '\0' ? ":" : "") + "verify_asan_link_order=0");
 #endif

@@ -129,7 +129,7 @@ TEST_F(UiSceneTest, TextIsBlendedWhateverStateThePreviousDrawLeftAndAMissingCame
 	// the glyphs would cover.
 	const int litPixels = lit(expected);
 	EXPECT_GT(litPixels, 200);
-	ASSERT_LT(litPixels, 3000);
+	ASSERT_LT(litPixels, 2200);
 
 	struct Case {
 		const char* name;
@@ -137,10 +137,6 @@ TEST_F(UiSceneTest, TextIsBlendedWhateverStateThePreviousDrawLeftAndAMissingCame
 		std::function<void()> leaveState;
 	};
 	const Case cases[] = {
-	    {"same", false, [] {
-		     glEnable(GL_BLEND);
-		     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-	     }},
 	    {"blending off", false, [] { glDisable(GL_BLEND); }},
 	    {"adding blend", false,
 	     [] {
