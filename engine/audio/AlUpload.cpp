@@ -1,7 +1,7 @@
 #include "audio/AlUpload.h"
 
 #include "audio/AudioDecoder.h"
-#include "core/Log.h"
+#include "audio/StreamFeeder.h"
 
 #include <string>
 
@@ -40,8 +40,8 @@ bool vesk::uploadDecoded(ALuint bufferId, const std::int16_t* samples, int count
 	alGetError();
 	if (!source.refusalSaid) {
 		source.refusalSaid = true;
-		Log::warn("Audio file \"" + source.filePath + "\" could not be played: OpenAL refused its samples (" +
-		          errorName(error) + ")");
+		vesk::streamFeeder::warn("Audio file \"" + source.filePath +
+		                         "\" could not be played: OpenAL refused its samples (" + errorName(error) + ")");
 	}
 	return false;
 }

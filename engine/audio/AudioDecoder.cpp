@@ -1,7 +1,7 @@
 #include "audio/AudioDecoder.h"
 
+#include "audio/StreamFeeder.h"
 #include "core/Files.h"
-#include "core/Log.h"
 
 #include <sndfile.h>
 
@@ -173,7 +173,8 @@ void AudioDecoder::close() {
 }
 
 void AudioDecoder::fail(const std::string& reason) {
-	Log::warn("Audio file \"" + filePath + "\" could not be decoded (" + reason + "); it plays as silence");
+	vesk::streamFeeder::warn("Audio file \"" + filePath + "\" could not be decoded (" + reason +
+	                         "); it plays as silence");
 	close();
 }
 

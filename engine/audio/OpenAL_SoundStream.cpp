@@ -70,7 +70,7 @@ std::int64_t OpenAL_SoundStream::dataSamples() const {
 
 void OpenAL_SoundStream::describeData() {
 	OpenAL_Buffer* data = source->buffer;
-	data->sampleCount = static_cast<int>(std::min<std::int64_t>(dataSamples(), std::numeric_limits<int>::max() - 1));
+	data->sampleCount = static_cast<int>(std::min<std::int64_t>(dataSamples(), std::numeric_limits<int>::max()));
 	data->sampleRate = file.isOpen() ? file.sampleRate : 0;
 	data->format = file.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
 }
@@ -164,14 +164,17 @@ void OpenAL_SoundStream::stop() {
 }
 
 void OpenAL_SoundStream::update(Step* step) {
-	const std::lock_guard<std::recursive_mutex> held(lock);
-	OpenAL_Sound::update(step);
-	describeData();
-	// A paused stream keeps its queue whole, so that play resumes with every chunk in place.
-	if (source->state == AL_PAUSED) {
-		return;
+	{
+		const std::lock_guard<std::recursive_mutex> held(lock);
+		OpenAL_Sound::update(step);
+		describeData();
+		// A paused stream keeps its queue whole, so that play resumes with every chunk in place.
+		if (source->state != AL_PAUSED) {
+			refill();
+		}
 	}
-	refill();
+	// What feeding met, said where the owner is.
+	vesk::streamFeeder::logHeldWarnings();
 }
 
 void OpenAL_SoundStream::feedFromEngine() {

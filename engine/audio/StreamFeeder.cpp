@@ -1,6 +1,7 @@
 #include "audio/StreamFeeder.h"
 
 #include "audio/OpenAL_SoundStream.h"
+#include "core/Log.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,7 +24,11 @@ struct Feeder {
 	std::thread worker;
 	/// Each thread runs while this is the number it started with; a new number ends it.
 	unsigned long generation = 0;
+	std::mutex heldLock;
+	std::vector<std::string> held;
 };
+
+thread_local bool feeding = false;
 
 /// Never destroyed: a process that ends without closing its audio (after a stop) must not
 /// destroy a running thread's state under it, nor a thread that is still joinable.
@@ -33,6 +38,7 @@ Feeder& feeder() {
 }
 
 void run(unsigned long mine) {
+	feeding = true;
 	Feeder& f = feeder();
 	std::unique_lock<std::mutex> lock(f.registry);
 	while (f.generation == mine) {
@@ -81,6 +87,31 @@ void remove(OpenAL_SoundStream* stream) {
 
 void stop() {
 	changeAndMaybeEnd([](std::vector<OpenAL_SoundStream*>& streams) { streams.clear(); });
+}
+
+void warn(const std::string& message) {
+	if (!feeding) {
+		Log::warn(message);
+		return;
+	}
+	Feeder& f = feeder();
+	const std::lock_guard<std::mutex> lock(f.heldLock);
+	f.held.push_back(message);
+}
+
+void logHeldWarnings() {
+	Feeder& f = feeder();
+	std::vector<std::string> messages;
+	{
+		const std::lock_guard<std::mutex> lock(f.heldLock);
+		if (f.held.empty()) {
+			return;
+		}
+		messages.swap(f.held);
+	}
+	for (const std::string& message : messages) {
+		Log::warn(message);
+	}
 }
 
 } // namespace vesk::streamFeeder

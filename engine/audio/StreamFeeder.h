@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class OpenAL_SoundStream;
 
 /// The engine's one audio thread: it tops up the ring of every playing stream every few
@@ -17,5 +19,13 @@ void remove(OpenAL_SoundStream* stream);
 /// Feeds no stream any more and ends the thread: the audio device is about to close. Streams
 /// made afterwards start it again.
 void stop();
+
+/// A warning met while decoding or uploading: logged at once on the main thread; on the
+/// feeding thread it is held for the main thread, because a warning may stop the program
+/// (stop-on-warning), which only the main thread can do.
+void warn(const std::string& message);
+/// Logs the warnings held since the last call, in order. Main thread: the frame loop calls it
+/// at every frame, and a stream's `update` too.
+void logHeldWarnings();
 
 } // namespace vesk::streamFeeder

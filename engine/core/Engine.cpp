@@ -14,6 +14,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <ft2build.h>
+#include <glm/vec2.hpp>
 #include FT_FREETYPE_H
 
 #include <algorithm>
@@ -171,44 +172,79 @@ void regainFocus(GLFWwindow* w) {
 	Mouse::getInstance().active = true;
 }
 
-GLFWwindow* initWindow() {
-	int width = config.resolution.x;
-	int height = config.resolution.y;
-	bool fullscreen = false;
+namespace {
+/// Where and how large the window is for the current configuration.
+struct WindowPlacement {
+	int width = 0;
+	int height = 0;
+	/// Null for a window on the desktop.
+	GLFWmonitor* fullScreenOn = nullptr;
+};
+
+WindowPlacement windowPlacement() {
+	WindowPlacement placement{config.resolution.x, config.resolution.y, nullptr};
 	if (headsetActive) {
-		width = headsetDescription.Resolution.w;
-		height = headsetDescription.Resolution.h;
+		placement.width = headsetDescription.Resolution.w;
+		placement.height = headsetDescription.Resolution.h;
 	} else if (config.fullscreen) {
 		int count = 0;
 		const GLFWvidmode* modes = glfwGetVideoModes(monitor, &count);
-		if (const GLFWvidmode* mode = chooseFullscreenMode(modes, count, width, height)) {
-			width = mode->width;
-			height = mode->height;
+		if (const GLFWvidmode* mode = chooseFullscreenMode(modes, count, placement.width, placement.height)) {
+			placement.width = mode->width;
+			placement.height = mode->height;
 		}
-		fullscreen = true;
+		placement.fullScreenOn = monitor;
 	}
+	return placement;
+}
 
+/// A window on the desktop opens in the middle of its monitor.
+glm::ivec2 centredOnMonitor(int width, int height) {
+	int monitorX = 0;
+	int monitorY = 0;
+	glfwGetMonitorPos(monitor, &monitorX, &monitorY);
+	if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
+		return {monitorX + (mode->width - width) / 2, monitorY + (mode->height - height) / 2};
+	}
+	return {monitorX, monitorY};
+}
+} // namespace
+
+GLFWwindow* initWindow() {
+	const WindowPlacement placement = windowPlacement();
 	// GLFW reports a zero size as an error but asserts on a negative one, ending the process.
-	GLFWwindow* created = width < 0 || height < 0
-	                          ? nullptr
-	                          : glfwCreateWindow(width, height, title.c_str(), fullscreen ? monitor : nullptr, nullptr);
+	GLFWwindow* created =
+	    placement.width < 0 || placement.height < 0
+	        ? nullptr
+	        : glfwCreateWindow(placement.width, placement.height, title.c_str(), placement.fullScreenOn, nullptr);
 	if (created == nullptr) {
 		glfwTerminate();
 		Log::error("some sort of window error?");
 		return nullptr;
 	}
-	if (!fullscreen) {
-		int monitorX = 0;
-		int monitorY = 0;
-		glfwGetMonitorPos(monitor, &monitorX, &monitorY);
-		if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
-			glfwSetWindowPos(created, monitorX + (mode->width - width) / 2, monitorY + (mode->height - height) / 2);
-		}
+	if (placement.fullScreenOn == nullptr) {
+		const glm::ivec2 position = centredOnMonitor(placement.width, placement.height);
+		glfwSetWindowPos(created, position.x, position.y);
 	}
 	glfwSetInputMode(created, GLFW_CURSOR, cursorMode);
 	installInputCallbacks(created);
 	glfwSetWindowFocusCallback(created, focusCallback);
 	return created;
+}
+
+void applyWindowMode(GLFWwindow* w) {
+	const WindowPlacement placement = windowPlacement();
+	// A size GLFW would assert on leaves the window as it is.
+	if (placement.width <= 0 || placement.height <= 0) {
+		Log::warn("The window keeps its mode: no usable size for the other one");
+		return;
+	}
+	glm::ivec2 position(0);
+	if (placement.fullScreenOn == nullptr) {
+		position = centredOnMonitor(placement.width, placement.height);
+	}
+	glfwSetWindowMonitor(w, placement.fullScreenOn, position.x, position.y, placement.width, placement.height,
+	                     GLFW_DONT_CARE);
 }
 
 void chooseWorkingFolder(const std::string& programFolder) {

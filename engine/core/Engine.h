@@ -19,7 +19,7 @@ namespace vesk {
 
 extern Configuration config;
 extern std::string title;
-/// The one window; replaced when the game toggles full screen.
+/// The one window, with the one GL context; the full-screen toggle changes its mode in place.
 extern GLFWwindow* window;
 extern GLFWmonitor* monitor;
 extern FT_Library freetypeLibrary;
@@ -54,6 +54,10 @@ void initialize();
 void chooseWorkingFolder(const std::string& programFolder);
 /// Creates the window for the current configuration and installs the input callbacks.
 GLFWwindow* initWindow();
+/// Gives the window the mode and size the current configuration asks for, as `initWindow`
+/// would make it (full screen in the chosen video mode, or the configured size centred on the
+/// monitor), keeping the window, its context and its callbacks.
+void applyWindowMode(GLFWwindow* window);
 /// Engine shutdown, in the reverse order of start-up.
 void destruct();
 /// What is left of shutdown after a stop: the audio device and the window system are closed,

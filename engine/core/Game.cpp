@@ -1,5 +1,6 @@
 #include "core/Game.h"
 
+#include "audio/StreamFeeder.h"
 #include "content/ResourceManager.h"
 #include "core/Clock.h"
 #include "core/Engine.h"
@@ -16,7 +17,6 @@
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "platform/Platform.h"
-#include "render/GlBindings.h"
 #include "render/GlCheck.h"
 #include "render/Shader.h"
 #include "render/TransformIndicator.h"
@@ -154,6 +154,8 @@ void Game::beginStep() {
 	}
 	vesk::stepTime(replay != nullptr ? replay->nextTime() : vesk::nextGameTime());
 	glfwPollEvents();
+	// Music is fed off the main thread; what that met is said here, where a warning may stop.
+	vesk::streamFeeder::logHeldWarnings();
 	if (replay != nullptr) {
 		replay->feedStep();
 	} else if (recorder != nullptr) {
@@ -320,17 +322,12 @@ void Game::requestScreenshot() {
 }
 
 void Game::toggleFullScreen() {
-	unload();
-	vesk::removeInputCallbacks(vesk::window);
-	glfwSetWindowFocusCallback(vesk::window, nullptr);
-	glfwDestroyWindow(vesk::window);
 	vesk::config.fullscreen = !vesk::config.fullscreen;
-	vesk::window = vesk::initWindow();
-	glfwMakeContextCurrent(vesk::window);
-	// A new context has nothing bound; the record of what the old one had must not skip a bind.
-	vesk::forgetBindings();
+	// The window changes mode in place, so its context and everything on the GPU stay: no
+	// texture, glyph or shader is built again, and the frame after the toggle comes at once.
+	vesk::applyWindowMode(vesk::window);
+	// Some drivers tie the swap interval to the drawable; setting it again costs nothing.
 	vesk::applySwapInterval();
-	load();
 }
 
 void Game::load() {

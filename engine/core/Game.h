@@ -62,8 +62,9 @@ public:
 	/// request before that frame wins, with its choice of deleting the scene left or keeping
 	/// it in the table to resume later. An unknown key cancels any pending switch.
 	void switchScene(const std::string& key, bool deleteOldScene);
-	/// Recreates the window in the other mode. Its GL context goes with it, so everything on
-	/// the GPU is unloaded before and loaded again after.
+	/// Puts the window in the other mode (full screen or on the desktop, sized by
+	/// `vesk::applyWindowMode`) in place: the window, its GL context and everything on the GPU
+	/// stay, so nothing is unloaded or loaded again. `config.fullscreen` follows the mode.
 	void toggleFullScreen();
 	/// Saves the lower-left width x height pixels of the window as a TGA file in
 	/// "data/screenshots", named by the local date and the time in seconds since 1970, with

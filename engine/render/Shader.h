@@ -17,7 +17,7 @@ class RenderOptions;
 
 /// A GLSL program: vertex, fragment and optional geometry source texts, compiled and
 /// linked by `load`, released by `unload`. The sources stay in memory, so the program can
-/// be rebuilt after the context is replaced (the full-screen toggle).
+/// be rebuilt after `unload` (`Game::unload` and `Game::load`).
 ///
 /// `isDirty` lets a subclass send its uniforms only when something changed; `clean` is
 /// called once per draw after `glUseProgram` (`ComponentShaderBase` describes the whole

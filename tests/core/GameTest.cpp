@@ -404,7 +404,7 @@ TEST(GameWindow, StartUpAndTheFullScreenToggleMakeA33CoreContext) {
 	vesk::destruct();
 }
 
-TEST(GameWindow, FullScreenToggleReplacesTheWindowAndReloadsEverything) {
+TEST(GameWindow, FullScreenToggleSwitchesTheWindowInPlaceWithoutReloading) {
 	TempWorkDir dir;
 	LogCapture log;
 	StopOnError stop;
@@ -415,20 +415,32 @@ TEST(GameWindow, FullScreenToggleReplacesTheWindowAndReloadsEverything) {
 		game.init();
 		game.load();
 		journal.clear();
+		GLFWwindow* const window = vesk::window;
+		const glm::ivec2 configured(vesk::config.resolution.x, vesk::config.resolution.y);
+		const GLFWvidmode* screen = glfwGetVideoMode(vesk::monitor);
+		ASSERT_NE(screen, nullptr);
 
+		const auto size = [] {
+			glm::ivec2 size(0);
+			glfwGetWindowSize(vesk::window, &size.x, &size.y);
+			return size;
+		};
 		game.toggleFullScreen();
-		EXPECT_EQ(journal, (std::vector<std::string>{"first unload", "first load"}));
-		EXPECT_TRUE(game.loaded);
 		EXPECT_TRUE(vesk::config.fullscreen);
 		EXPECT_NE(glfwGetWindowMonitor(vesk::window), nullptr);
-		EXPECT_EQ(glfwGetCurrentContext(), vesk::window);
-		GLFWkeyfun key = glfwSetKeyCallback(vesk::window, vesk::keyCallback);
-		EXPECT_EQ(key, vesk::keyCallback) << "the new window has its input callbacks";
+		EXPECT_EQ(size(), glm::ivec2(screen->width, screen->height)) << "the largest video mode";
 
 		game.toggleFullScreen();
 		EXPECT_FALSE(vesk::config.fullscreen);
 		EXPECT_EQ(glfwGetWindowMonitor(vesk::window), nullptr);
+		EXPECT_EQ(size(), configured) << "the configured size again";
+
+		EXPECT_EQ(vesk::window, window) << "the same window, and with it the same context";
 		EXPECT_EQ(glfwGetCurrentContext(), vesk::window);
+		EXPECT_TRUE(journal.empty()) << "nothing unloaded or loaded again";
+		EXPECT_TRUE(game.loaded);
+		GLFWkeyfun key = glfwSetKeyCallback(vesk::window, vesk::keyCallback);
+		EXPECT_EQ(key, vesk::keyCallback) << "the window keeps its input callbacks";
 	}
 	vesk::destruct();
 }

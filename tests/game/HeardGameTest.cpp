@@ -4,6 +4,11 @@
 #include "support/HeardCapture.h"
 
 #include <chrono>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 class HeardGame : public PoseGame {
@@ -27,21 +32,53 @@ protected:
 };
 } // namespace
 
-TEST_F(HeardGame, TheMusicPlaysOnThroughTheFullScreenToggle) {
-	constexpr long tenth = HeardCapture::rate / 10;
+// Whatever holds the main thread up, the music plays on: the player never hears it drop out.
+TEST_F(HeardGame, TheMusicNeverDropsOut) {
 	// The melody fades in over its first hundred frames.
 	frames(120);
 	playFor(0.3);
-	const long toggled = capture.framesSoFar();
-	// Unloads and reloads every resource around a new window and context.
-	tapKey(GLFW_KEY_F11);
-	const long reloaded = capture.framesSoFar();
-	playFor(0.5);
-	const long ended = capture.framesSoFar();
+	struct Moment {
+		const char* what;
+		long from;
+		long to;
+	};
+	std::vector<Moment> moments;
+	const auto during = [&](const char* what, const std::function<void()>& act) {
+		const long from = capture.framesSoFar();
+		act();
+		playFor(0.3);
+		moments.push_back({what, from, capture.framesSoFar()});
+	};
+	during("a frame held up for 300 ms", [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+	during("F11 to full screen", [&] { tapKey(GLFW_KEY_F11); });
+	during("F11 back", [&] { tapKey(GLFW_KEY_F11); });
+	during("F12", [&] { tapKey(GLFW_KEY_F12); });
+	during("the switch into play", [&] {
+		frames(31);
+		click();
+	});
+	during("Escape to the title", [&] { tapKey(GLFW_KEY_ESCAPE); });
+	ASSERT_EQ(game->currentSceneKey, "menu");
 	// Closing the device completes the capture.
 	stop();
 
-	const float before = capture.loudest(toggled - 3 * tenth, toggled);
-	EXPECT_GT(before, 0.05f) << "the music plays before the toggle";
-	EXPECT_GT(capture.loudest(reloaded + tenth, ended), before / 2) << "and after it";
+	const std::vector<float> heard = capture.samples();
+	constexpr long window = HeardCapture::rate / 40;
+	for (const Moment& moment : moments) {
+		SCOPED_TRACE(moment.what);
+		ASSERT_LE(2 * moment.to, static_cast<long>(heard.size()));
+		// Two tracks of music are never this quiet for a fortieth of a second (their quietest
+		// moments are thirty times louder); a starved stream is silent.
+		std::string silent;
+		for (long from = moment.from; from + window <= moment.to; from += window) {
+			double sum = 0.0;
+			for (long i = 2 * from; i < 2 * (from + window); ++i) {
+				sum += double(heard[static_cast<std::size_t>(i)]) * heard[static_cast<std::size_t>(i)];
+			}
+			if (std::sqrt(sum / (2 * window)) < 1e-4) {
+				silent += " " + std::to_string(double(from - moment.from) / HeardCapture::rate) + " s";
+			}
+		}
+		EXPECT_TRUE(silent.empty()) << "silent from" << silent << " after it began";
+	}
 }

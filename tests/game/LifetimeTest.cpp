@@ -27,7 +27,7 @@ void expectEveryLoadedShaderOwnsAProgram() {
 }
 } // namespace
 
-TEST_F(Lifetime, TheFullScreenToggleRebuildsTheShadersOfEveryScene) {
+TEST_F(Lifetime, TheFullScreenToggleLeavesEveryShaderWithItsOwnProgram) {
 	ASSERT_NE(startPlaying(), nullptr);
 	tapKey(GLFW_KEY_ESCAPE);
 	ASSERT_EQ(game->currentSceneKey, "menu");

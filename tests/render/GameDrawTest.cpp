@@ -245,10 +245,36 @@ TEST_F(LitFrames, TheLightsReachTheProgramsRebuiltWhenTheGameReloads) {
 	const RenderTarget::Pixel lit{255, 136, 0, 255};
 	EXPECT_TRUE(near(frame(*game), lit, 2));
 	EXPECT_TRUE(near(frame(*game), lit, 2));
-	// What the full-screen toggle does around the new window: the light has not changed
-	// since it was last sent, but the new program has never had it.
+	// The light has not changed since it was last sent, but the rebuilt program has never had it.
 	game->unload();
 	game->load();
 	EXPECT_TRUE(near(frame(*game), lit, 2)) << "first frame after the reload";
 	EXPECT_TRUE(near(frame(*game), lit, 2)) << "second frame after the reload";
+}
+
+// The engine user's own GL objects (and the engine's) live in the window's one context, which
+// the toggle keeps: after full screen and back, the scene draws as before and a buffer made
+// with raw GL calls is still there.
+TEST_F(LitFrames, TheFullScreenToggleKeepsTheContextAndEverythingInIt) {
+	auto* light = new Light();
+	light->position = glm::vec3(0.0f, 0.0f, 1.0f);
+	light->intensities = glm::vec3(1.0f, 0.25f, 0.0f);
+	const std::unique_ptr<Game> game = gameUnder(light);
+	const RenderTarget::Pixel lit{255, 136, 0, 255};
+	EXPECT_TRUE(near(frame(*game), lit, 2));
+	// Bound on a target the engine never uses, so its record of bindings stays true.
+	GLuint own = 0;
+	glGenBuffers(1, &own);
+	glBindBuffer(GL_COPY_READ_BUFFER, own);
+	glBindBuffer(GL_COPY_READ_BUFFER, 0);
+	const GLuint program = scene->shader->programId;
+
+	game->toggleFullScreen();
+	frame(*game);
+	game->toggleFullScreen();
+	EXPECT_TRUE(near(frame(*game), lit, 2)) << "drawn as before the toggles";
+	EXPECT_EQ(glIsBuffer(own), GL_TRUE) << "the user's buffer is still in the context";
+	EXPECT_EQ(scene->shader->programId, program) << "the program was not built again";
+	glDeleteBuffers(1, &own);
+	EXPECT_TRUE(log.at(Log::Level::Warning).empty());
 }
