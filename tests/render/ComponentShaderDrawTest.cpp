@@ -509,3 +509,40 @@ TEST_F(ComponentShaderDrawTest, OneMeshDrawsAlikeWithShadersOfDifferentCompositi
 	}
 	renderOptions.overrideShader = nullptr;
 }
+
+// The textures the engine keeps ready for games that may never draw them put off their mipmaps
+// until their first draw. Drawn small, through a mipmap filter, they must show their picture
+// from that first draw on, and again after a reload (F11 unloads and loads everything).
+TEST_F(ComponentShaderDrawTest, ATextureWithMipmapsPutOffShowsItsPictureWhenDrawnSmall) {
+	Held<Shader> shader(texturedShader());
+	writeImage("orange.png", 32, 32, 4, [] {
+		std::vector<unsigned char> pixels;
+		for (int i = 0; i < 32 * 32; ++i) {
+			pixels.insert(pixels.end(), {255, 128, 0, 255});
+		}
+		return pixels;
+	}());
+	Texture* texture = nullptr;
+	{
+		const Texture::MipmapsOnFirstDraw putOff;
+		texture = new Texture("orange.png", true, true, true);
+	}
+	Held<Texture> held(texture);
+	texture->load();
+	for (const bool reloaded : {false, true}) {
+		SCOPED_TRACE(reloaded ? "after a reload" : "first draw");
+		if (reloaded) {
+			texture->unload();
+			texture->load();
+		}
+		target.clear({0, 0, 0, 1});
+		// An eighth of the target: the picture is sampled four levels down.
+		auto* plane = MeshFactory::getPlaneMesh(0.125f, 0.125f, true);
+		plane->scaleModeMin = GL_LINEAR_MIPMAP_LINEAR;
+		plane->pushTexture2D(texture);
+		MeshEntity entity(plane, shader.get());
+		entity.render(&matrixStack, &renderOptions);
+		EXPECT_TRUE(near(target.pixel(middle, middle), {255, 128, 0, 255}));
+		EXPECT_TRUE(noGlError());
+	}
+}
