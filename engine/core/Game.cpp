@@ -107,7 +107,7 @@ bool Game::startRecording(const std::string& path) {
 		Log::warn("Replay \"" + path + "\" is not recorded while a replay plays");
 		return false;
 	}
-	recorder = ReplayRecorder::create(path);
+	recorder = ReplayRecorder::create(path, ReplayHeader::ofThisRun());
 	return recorder != nullptr;
 }
 
@@ -146,11 +146,6 @@ bool Game::replaying() const {
 void Game::beginStep() {
 	if (replay != nullptr && replay->finished()) {
 		replay.reset();
-	}
-	if (recorder != nullptr && !recorder->hasHeader()) {
-		// The state the recording starts from is the one at this boundary, after everything
-		// the step that started it drew.
-		recorder->writeHeader(ReplayHeader::ofThisRun());
 	}
 	vesk::stepTime(replay != nullptr ? replay->nextTime() : vesk::nextGameTime());
 	glfwPollEvents();

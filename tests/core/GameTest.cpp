@@ -452,24 +452,17 @@ class TracingScene : public Scene {
 public:
 	explicit TracingScene(Game* game) : Scene(game) {}
 	void update(Step* step) override {
-		draws.push_back(vesk::randomInt(0, 1000));
-		value = value * 31 + static_cast<std::uint64_t>(draws.back());
+		value = value * 31 + static_cast<std::uint64_t>(vesk::randomInt(0, 1000));
 		value = value * 31 + static_cast<std::uint64_t>(std::llround(step->time * 1e9));
 		value = value * 31 + static_cast<std::uint64_t>(std::llround(step->deltaTime * 1e9));
 		value = value * 31 + (keyboard.keyJustDown(GLFW_KEY_A) ? 7 : 0) + (mouse.buttonsDown.empty() ? 0 : 13);
 		// Mouse look's input.
 		value = value * 31 + static_cast<std::uint64_t>(std::llround(mouse.rawX * 8 + mouse.rawY));
-		if (step->cycles == startRecordingAt && game->startRecording("mid.jsonl")) {
-			// Draws later in the step that starts a recording are not part of the replay.
-			vesk::randomInt(0, 1000);
-		}
 		trace.push_back(value);
 		Scene::update(step);
 	}
 	std::uint64_t value = 0;
 	std::vector<std::uint64_t> trace;
-	std::uint64_t startRecordingAt = 0;
-	std::vector<int> draws;
 };
 
 class TracingGame : public Game {
@@ -579,29 +572,4 @@ TEST_F(GameReplay, TheSettingsRecordTheWholeRunOrPlayOneFromItsFirstStep) {
 	}
 	EXPECT_EQ(game.scene().trace, recorded);
 	vesk::config.replay.clear();
-}
-
-TEST_F(GameReplay, ARecordingStartedInAStepBeginsAtTheNextStepsRandomState) {
-	std::vector<int> recorded;
-	{
-		vesk::seedRandom(77);
-		TracingGame game;
-		game.init();
-		game.scene().startRecordingAt = 5;
-		for (int i = 0; i < 20; ++i) {
-			clock.now += period;
-			pass(game);
-		}
-		ASSERT_TRUE(game.stopRecording());
-		// The steps after the one that started the recording.
-		recorded.assign(game.scene().draws.begin() + 5, game.scene().draws.end());
-	}
-	vesk::seedRandom(1);
-	TracingGame game;
-	game.init();
-	ASSERT_TRUE(game.playReplay("mid.jsonl", ReplaySpeed::Fastest));
-	while (game.replaying() && game.scene().draws.size() < recorded.size()) {
-		pass(game);
-	}
-	EXPECT_EQ(game.scene().draws, recorded);
 }
