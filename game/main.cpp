@@ -9,6 +9,9 @@
 int main() {
 	Log::throwOnError = true;
 	platform::installTerminationHandlers();
+	// The window's name, and the title a first run writes into the settings; a settings file
+	// that names another keeps it.
+	vesk::config.title = MY_Game::windowTitle;
 	try {
 		vesk::initialize();
 		// Every asset is loaded before the game's scenes look them up, and outlives them.
