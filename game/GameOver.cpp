@@ -1,5 +1,6 @@
 #include "GameOver.h"
 
+#include "MY_Game.h"
 #include "MY_Scene_Menu.h"
 #include "core/Game.h"
 #include "core/Timeout.h"
@@ -9,8 +10,11 @@
 
 #include <string>
 
-GameOver::GameOver(Game* game, float score) : MY_Scene_Base(game), ending(endingFor(score)) {
-	addCentredPicture("ENDING_" + std::to_string(ending));
+GameOver::GameOver(Game* game, float score)
+    : MY_Scene_Base(game), ending(endingFor(score)), best(addPicture(this, ending)) {
+	if (auto* pose = dynamic_cast<MY_Game*>(game)) {
+		best.show(pose->record.best, pose->roundSetBest);
+	}
 
 	doneTimeout = new Timeout(0.5, [this](vesk::Event*) {
 		done = true;
@@ -23,6 +27,11 @@ GameOver::GameOver(Game* game, float score) : MY_Scene_Base(game), ending(ending
 	doneTimeout->start();
 	doneTimeout->name = "done timeout";
 	childTransform->addChild(doneTimeout, false);
+}
+
+MY_Scene_Base* GameOver::addPicture(GameOver* scene, int ending) {
+	scene->addCentredPicture("ENDING_" + std::to_string(ending));
+	return scene;
 }
 
 int GameOver::endingFor(float score) {
@@ -51,5 +60,6 @@ void GameOver::update(Step* step) {
 		}
 		game->switchScene("menu", true);
 	}
+	best.update();
 	MY_Scene_Base::update(step);
 }

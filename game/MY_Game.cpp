@@ -16,9 +16,10 @@
 bool MY_Game::windowResized = false;
 
 namespace {
-/// Raises a track's gain by one step per frame, stopping at the last value below `ceiling`.
-void fadeIn(OpenAL_Sound* sound, float ceiling) {
-	const float candidate = sound->gain + 0.01f;
+/// Raises a track's gain by one step per frame (at 60 frames a second; as fast in seconds at
+/// any rate), stopping at the last value below `ceiling`.
+void fadeIn(OpenAL_Sound* sound, float ceiling, float ruleFrames) {
+	const float candidate = sound->gain + 0.01f * ruleFrames;
 	if (candidate < ceiling) {
 		sound->gain = candidate;
 		sound->applyGain();
@@ -27,6 +28,7 @@ void fadeIn(OpenAL_Sound* sound, float ceiling) {
 } // namespace
 
 MY_Game::MY_Game() : Game("menu", new MY_Scene_Menu(this), true) {
+	record.load();
 	glfwSetInputMode(glfwGetCurrentContext(), GLFW_CURSOR, GLFW_CURSOR_NORMAL);
 	// Windows made later (the full-screen toggle) take the same mode.
 	vesk::cursorMode = GLFW_CURSOR_NORMAL;
@@ -74,12 +76,26 @@ void MY_Game::startRound() {
 		const std::string path = ReplayShelf().pathForNewRound();
 		roundRecording = startRecording(path) ? path : "";
 	}
-	scenes["main"] = new MY_Scene_Main(this);
+	auto* main = new MY_Scene_Main(this);
+	// A round a replay began stays the replay's when the recording runs out before its end.
+	roundReplayed = replaying();
+	if (!roundReplayed) {
+		record.roundBegun();
+		main->teaching = record.teaches();
+	}
+	scenes["main"] = main;
 }
 
 void MY_Game::endRound(int score) {
 	if (!roundRecording.empty()) {
 		endedRoundScore = score;
+	}
+	roundSetBest = !roundReplayed && record.roundEnded(score);
+}
+
+void MY_Game::flashCaught() {
+	if (!roundReplayed) {
+		record.flashCaught();
 	}
 }
 
@@ -109,12 +125,13 @@ void MY_Game::update(Step* step) {
 	OpenAL_Sound* layer = MY_ResourceManager::getAudio("BGM2")->sound;
 	melody->update(step);
 	layer->update(step);
-	fadeIn(melody, 1.0f);
+	const float frames = MY_Scene_Base::ruleFrames(step);
+	fadeIn(melody, 1.0f, frames);
 	// The play scene swells the second track above this while the player poses.
-	fadeIn(layer, layerRestGain);
+	fadeIn(layer, layerRestGain, frames);
 	if (currentSceneKey != "main" && layer->gain > layerRestGain) {
 		// A game that ended (or was left) mid-pose no longer relaxes the swell itself.
-		layer->gain = std::max(layerRestGain, layer->gain - layerSwellStep);
+		layer->gain = std::max(layerRestGain, layer->gain - layerSwellStep * frames);
 		layer->applyGain();
 	}
 

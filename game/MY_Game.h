@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlayerRecord.h"
 #include "core/Game.h"
 
 /// The Pose application: starts on the menu (no splash scenes), shows the cursor, plays the
@@ -20,8 +21,22 @@ public:
 	void startRound();
 	/// The round ended with `score`. Its recording goes on through the ending and is kept in
 	/// "data/replays" under the date, the time and the score once the ending is left (or the
-	/// program closes); the folder is then pruned to the newest and the best.
+	/// program closes); the folder is then pruned to the newest and the best. The score is
+	/// kept in the player's record, unless a replay played it.
 	void endRound(int score);
+	/// A pose caught a flash: the player has learned the button.
+	void flashCaught();
+
+	/// The player's best score, rounds and whether the button is learned, from earlier runs.
+	/// A replay played back never changes it.
+	PlayerRecord record;
+	/// The round that ended last set a new best.
+	bool roundSetBest = false;
+	/// The round being played was begun by a replay.
+	bool roundReplayed = false;
+
+	/// The window's title unless the player's settings name another.
+	static constexpr const char* windowTitle = "Pose";
 
 	/// The posing layer ("BGM2") rests at this gain; while the player poses the play scene
 	/// swells it to 1 and back by `layerSwellStep` a frame.

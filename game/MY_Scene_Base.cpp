@@ -6,6 +6,7 @@
 #include "core/Engine.h"
 #include "core/Game.h"
 #include "core/RenderOptions.h"
+#include "core/Step.h"
 #include "core/Transform.h"
 #include "input/JoystickVirtual.h"
 #include "input/Keyboard.h"
@@ -21,6 +22,8 @@
 #include "ui/VerticalLinearLayout.h"
 
 #include <GLFW/glfw3.h>
+
+#include <cmath>
 
 namespace {
 /// Bullet's wireframe plus normals.
@@ -153,6 +156,13 @@ NodeUI* MY_Scene_Base::addCentredPicture(const std::string& textureId) {
 	picture->setSquareWidth(1.0f);
 	showPicture(picture, textureId);
 	return picture;
+}
+
+float MY_Scene_Base::ruleFrames(const Step* step) {
+	// The configured period, not the measured time: frames made back to back after a stall
+	// still stand for a whole period each, and at 60 every frame counts exactly one.
+	const double period = step->targetFrameDuration;
+	return period > 0.0 && std::isfinite(period) ? static_cast<float>(period * ruleRate) : 1.0f;
 }
 
 void MY_Scene_Base::showPicture(NodeUI* node, const std::string& textureId) {

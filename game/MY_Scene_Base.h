@@ -57,6 +57,12 @@ public:
 	static constexpr int frameSize = 64;
 	/// One pixel of the frame, as a fraction of its side.
 	static constexpr float framePixel = 1.0f / frameSize;
+	/// The frame rate the game's per-frame amounts (drains, fades, rises) are measured at.
+	static constexpr double ruleRate = 60.0;
+	/// How many frames at `ruleRate` one frame of the configured rate stands for: exactly 1 at
+	/// 60 frames a second, 2 at 30, 5/12 at 144. Per-frame amounts are scaled by it so that a
+	/// round lasts as long in seconds at any "fps" setting.
+	static float ruleFrames(const Step* step);
 
 	ComponentShaderBase* baseShader;
 	ComponentShaderText* textShader;

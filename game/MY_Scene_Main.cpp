@@ -47,12 +47,26 @@ float randomBob() {
 	return static_cast<float>(vesk::randomInt(-4, 0)) * MY_Scene_Main::framePixel;
 }
 
-/// Each fade keeps three quarters per frame and snaps to 0 once it is faint.
-void decay(float& value) {
-	value -= value * 0.25f;
+/// Each fade keeps three quarters per frame at 60 frames a second (so the same share per
+/// second at any rate) and snaps to 0 once it is faint.
+void decay(float& value, float ruleFrames) {
+	const float lost = ruleFrames == 1.0f ? 0.25f : 1.0f - std::pow(0.75f, ruleFrames);
+	value -= value * lost;
 	if (std::abs(value) < 0.1f) {
 		value = 0.0f;
 	}
+}
+
+/// How many times a count of rule frames, advancing by `ruleFrames` a frame, passed a
+/// multiple of `period` in the frame numbered `cycle`: at 60 frames a second, 1 exactly when
+/// the cycle is a multiple of the period.
+std::uint64_t multiplesPassed(std::uint64_t cycle, float ruleFrames, std::uint64_t period) {
+	if (cycle == 0) {
+		return 0;
+	}
+	const auto before = static_cast<std::uint64_t>(std::floor(static_cast<double>(cycle - 1) * ruleFrames / period));
+	const auto now = static_cast<std::uint64_t>(std::floor(static_cast<double>(cycle) * ruleFrames / period));
+	return now - before;
 }
 } // namespace
 
@@ -100,6 +114,13 @@ MY_Scene_Main::MY_Scene_Main(Game* game)
 	plusLayer->setRationalWidth(1.0f, uiLayer);
 	uiLayer->addChild(plusLayer, false);
 	plusLayer->background->setVisible(false);
+
+	hint = new NodeUI(uiLayer->world, false);
+	hint->setRationalHeight(1.0f, uiLayer);
+	hint->setRationalWidth(1.0f, uiLayer);
+	uiLayer->addChild(hint, true);
+	showPicture(hint, "HOLD");
+	hint->setVisible(false);
 
 	poseTimeout = new Timeout(0.5, [this](vesk::Event*) { snapshot->setBackgroundColour(1.0f, 1.0f, 1.0f, 0.0f); });
 	poseTimeout->eventManager->addEventListener("start", [this](vesk::Event*) {
@@ -186,7 +207,22 @@ void MY_Scene_Main::spawnPeep() {
 	peeps.push_back(peep);
 }
 
+void MY_Scene_Main::teach() {
+	if (!teaching || hintShown) {
+		return;
+	}
+	const bool lifted = std::any_of(peeps.begin(), peeps.end(), [](const Peep* peep) {
+		return peep->pic2Timeout->started && !peep->pic2Timeout->completed;
+	});
+	if (lifted) {
+		// A player already posing knows what to do.
+		hint->setVisible(!posing);
+		hintShown = true;
+	}
+}
+
 void MY_Scene_Main::startPose() {
+	hint->setVisible(false);
 	showPicture(poserLayer, "poser-posing_" + std::to_string(vesk::randomInt(1, 3)));
 	OpenAL_Sound* in = sound("in");
 	in->gain = 0.5f;
@@ -221,7 +257,11 @@ void MY_Scene_Main::walkAndJudgePeeps() {
 		if (peep->flashPending) {
 			peep->flashPending = false;
 			whiteout = 1.0f;
+			hint->setVisible(false);
 			if (posing) {
+				if (auto* pose = dynamic_cast<MY_Game*>(game)) {
+					pose->flashCaught();
+				}
 				energy += 10.0f;
 				score += 10.0f;
 				peep->plusTimeout->restart();
@@ -244,10 +284,11 @@ void MY_Scene_Main::walkAndJudgePeeps() {
 }
 
 void MY_Scene_Main::update(Step* step) {
+	const float frames = ruleFrames(step);
 	// The second track swells while the player poses.
 	OpenAL_Sound* layer = sound("BGM2");
-	layer->gain = std::clamp(layer->gain + (posing ? MY_Game::layerSwellStep : -MY_Game::layerSwellStep),
-	                         MY_Game::layerRestGain, 1.0f);
+	const float swell = MY_Game::layerSwellStep * frames;
+	layer->gain = std::clamp(layer->gain + (posing ? swell : -swell), MY_Game::layerRestGain, 1.0f);
 	layer->applyGain();
 
 	surfaceShader->setUniform("time", static_cast<float>(step->time));
@@ -257,9 +298,9 @@ void MY_Scene_Main::update(Step* step) {
 	// Each cloud layer steps one texel at its own rate.
 	for (std::size_t i = 0; i < clouds.size(); ++i) {
 		const std::uint64_t period = 30 + 5 * i;
-		if (step->cycles % period == 0) {
+		if (const std::uint64_t texels = multiplesPassed(step->cycles, frames, period)) {
 			for (Vertex& vertex : clouds[i]->vertices) {
-				vertex.u += framePixel;
+				vertex.u += framePixel * static_cast<float>(texels);
 			}
 			clouds[i]->dirty = true;
 		}
@@ -291,7 +332,7 @@ void MY_Scene_Main::update(Step* step) {
 		inputEnabled = mouse.leftJustReleased();
 	}
 
-	energy -= score / 5000.0f + (posing ? 0.1f : 0.01f);
+	energy -= (score / 5000.0f + (posing ? 0.1f : 0.01f)) * frames;
 
 	if (keyboard.keyJustDown(GLFW_KEY_P)) {
 		spawnPeep();
@@ -303,21 +344,23 @@ void MY_Scene_Main::update(Step* step) {
 	}
 
 	walkAndJudgePeeps();
+	teach();
 
 	energy = std::clamp(energy, 0.0f, 100.0f);
-	decay(whiteout);
-	decay(redout);
+	decay(whiteout, frames);
+	decay(redout, frames);
 
 	if (energy <= exhausted) {
 		// An ending left with Escape is still in the table; a second one would take its
 		// place and leave it, its UI and its shaders behind for good.
+		// The record first: the ending shows the best with this round's score in it.
+		if (auto* pose = dynamic_cast<MY_Game*>(game)) {
+			pose->endRound(static_cast<int>(score));
+		}
 		Scene*& ending = game->scenes["gameover"];
 		delete ending;
 		ending = new GameOver(game, score);
 		game->switchScene("gameover", true);
-		if (auto* pose = dynamic_cast<MY_Game*>(game)) {
-			pose->endRound(static_cast<int>(score));
-		}
 	}
 
 	MY_Scene_Base::update(step);

@@ -61,10 +61,19 @@ public:
 	bool inputEnabled = false;
 	/// The window height the score's glyphs were last rendered for (0: not yet).
 	int scoreFontHeight = 0;
+	/// This round shows a new player what to do when the first camera lifts.
+	bool teaching = false;
+	/// The sign that says to hold the button, shown while the first camera lifted (when
+	/// teaching) until the player poses or the flash comes.
+	NodeUI* hint;
+	/// The sign was shown in this round (it shows once).
+	bool hintShown = false;
 
 private:
 	NodeUI* newLayerNode(NodeUI* parent, const char* textureId);
 	void startPose();
 	void endPose();
 	void walkAndJudgePeeps();
+	/// Shows the sign when the first camera of a teaching round lifts.
+	void teach();
 };

@@ -1,6 +1,7 @@
 #include "Peep.h"
 
 #include "MY_Scene_Base.h"
+#include "core/Engine.h"
 #include "core/Event.h"
 #include "core/EventManager.h"
 #include "core/Random.h"
@@ -10,7 +11,7 @@
 #include <cmath>
 
 namespace {
-/// The marker rises a tenth of a pixel of the 64-pixel frame per frame.
+/// The marker rises a tenth of a pixel of the 64-pixel frame per frame at 60 frames a second.
 constexpr float plusRisePerFrame = 0.0015625f;
 
 double walkPace() {
@@ -82,7 +83,7 @@ Peep::Peep(BulletWorld* world) : NodeUI(world, false) {
 
 	plusTimeout = new Timeout(0.75, [this](vesk::Event*) { plus->setVisible(false); });
 	plusTimeout->eventManager->addEventListener("progress", [this](vesk::Event* event) {
-		plus->marginBottom.rationalSize += plusRisePerFrame;
+		plus->marginBottom.rationalSize += plusRisePerFrame * MY_Scene_Base::ruleFrames(&vesk::step);
 		plus->autoResize();
 		// Fades along a quarter circle: slowly at first, then quickly.
 		const float p = event->getFloatArg("progress");

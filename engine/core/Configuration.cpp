@@ -74,7 +74,7 @@ void Configuration::load(const std::string& path) {
 	    readResolution(vesk::memberOf(root, "resolution"), path) && readSetting(root, "fps", 60.0, fps) &&
 	    readSetting(root, "rngSeed", 0, rngSeed) && readSetting(root, "monitor", 0, monitor) &&
 	    readSetting(root, "useLibOVR", false, useLibOVR) && readSetting(root, "nodeCounting", false, nodeCounting) &&
-	    readSetting<std::string>(root, "title", "Untitled", title) && readGains(root, path) &&
+	    readSetting<std::string>(root, "title", std::string(title), title) && readGains(root, path) &&
 	    readSetting<std::string>(root, "replay", "", replay) &&
 	    readSetting<std::string>(root, "replaySpeed", "recorded", replaySpeed) &&
 	    readSetting(root, "recordReplays", false, recordReplays) && readSetting(root, "vsync", false, vsync);

@@ -25,6 +25,8 @@ public:
 	double fps = 0.0;
 	int rngSeed = 0;
 	int monitor = 0;
+	/// The window's title. A game may name itself here before the settings are loaded: a first
+	/// run then writes its name, and a file without a title keeps it.
 	std::string title = "Untitled";
 	bool useLibOVR = false;
 	bool nodeCounting = false;

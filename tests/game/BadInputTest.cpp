@@ -166,6 +166,9 @@ struct Case {
 	/// The game's peak memory stays near that of the game with its own files: the bad input
 	/// takes no memory for what it only claims to hold.
 	bool keepsPeakMemory = false;
+	/// Files the game moves aside rather than change: their bytes must be found under the new
+	/// name.
+	std::map<std::string, std::string> movedTo = {};
 };
 
 class BadInput : public ::testing::Test {
@@ -254,7 +257,8 @@ protected:
 		EXPECT_EQ(game.output().find("device not closed"), std::string::npos) << game.output();
 		const Files after = snapshot(dir.path());
 		for (const auto& [file, bytes] : before) {
-			const auto found = after.find(file);
+			const auto moved = c.movedTo.find(file);
+			const auto found = after.find(moved != c.movedTo.end() ? moved->second : file);
 			ASSERT_NE(found, after.end()) << file << " was removed";
 			EXPECT_TRUE(found->second == bytes) << file << " was changed";
 		}
@@ -397,6 +401,100 @@ TEST_F(BadInput, SettingsFileIsNeverEmptiedOrWrittenOver) {
 		     End::Stops,
 		     {},
 		     [](auto& d, auto&) { EXPECT_EQ(fs::file_size(d.path() / "data/config.json"), goodConfig.size()); }});
+	}
+	runCases(cases);
+}
+
+// The player's record keeps the best score between runs. The game never writes over one it
+// cannot read: it moves it aside and says so once, and a record it cannot write costs the
+// player only the record.
+TEST_F(BadInput, PlayerRecord) {
+	const std::string unreadable = "The player's record \"data/player.json\" could not be read (";
+	const std::string keptAside = "; it is kept as \"data/player-unreadable.json\" and a new record begins";
+	const auto record = [](const std::string& text) {
+		return [text](const TempWorkDir& d) { d.write("data/player.json", text); };
+	};
+	const auto setAside = [unreadable](const TempWorkDir& d, const std::string& output) {
+		EXPECT_EQ(occurrences(output, unreadable), 1u) << output;
+		EXPECT_FALSE(fs::exists(fs::symlink_status(d.path() / "data/player.json"))) << "nothing was written";
+	};
+	const std::map<std::string, std::string> aside = {{"data/player.json", "data/player-unreadable.json"}};
+	std::vector<Case> cases = {
+	    {"missing",
+	     [](auto&) {},
+	     {},
+	     End::Runs,
+	     [](WindowKeys& keys) { keys.click(); },
+	     [](const TempWorkDir& d, const std::string& output) {
+		     EXPECT_EQ(output.find("player's record"), std::string::npos) << output;
+		     EXPECT_EQ(d.read("data/player.json"), "{\n\t\"best\" : 0,\n\t\"caught\" : false,\n\t\"rounds\" : 1\n}\n")
+		         << "a new record, counting the round begun";
+	     }},
+	    {"empty", record(""), {unreadable + "it is empty)" + keptAside}, End::Runs, {}, setAside, {}, false, aside},
+	    {"not JSON",
+	     record("best: 120"),
+	     {unreadable + "Line 1, Column 1: Syntax error: value, object or array expected.)" + keptAside},
+	     End::Runs,
+	     {},
+	     setAside,
+	     {},
+	     false,
+	     aside},
+	    {"a best that is no whole number",
+	     record(R"({"best": "lots", "rounds": 2})"),
+	     {unreadable + "it is not a record of"},
+	     End::Runs,
+	     {},
+	     setAside,
+	     {},
+	     false,
+	     aside},
+	    {"the name it is set aside under taken",
+	     [](auto& d) {
+		     d.write("data/player.json", "{");
+		     d.write("data/player-unreadable.json", "an older one");
+	     },
+	     {"it is kept as \"data/player-unreadable_2.json\""},
+	     End::Runs,
+	     {},
+	     {},
+	     {},
+	     false,
+	     {{"data/player.json", "data/player-unreadable_2.json"}}},
+	    {"a folder in its place",
+	     [](auto& d) { fs::create_directories(d.path() / "data/player.json"); },
+	     {"The player's record \"data/player.json\" is not read (it is a folder); nothing is kept until it is moved "
+	      "away"},
+	     End::Runs,
+	     [](WindowKeys& keys) { keys.click(); },
+	     [](const TempWorkDir& d, const std::string&) {
+		     EXPECT_TRUE(fs::is_directory(d.path() / "data/player.json"));
+	     }},
+	    {"a full disk",
+	     [](auto&) {},
+	     {"The player's record could not be kept in \"data/player.json\" (File too large); play goes on"},
+	     End::Runs,
+	     [](WindowKeys& keys) { keys.click(); },
+	     [](const TempWorkDir& d, const std::string&) {
+		     EXPECT_FALSE(fs::exists(fs::symlink_status(d.path() / "data/player.json")));
+		     EXPECT_FALSE(fs::exists(fs::symlink_status(d.path() / "data/player.json.tmp")));
+	     },
+	     20},
+	};
+	// Permissions do not keep the superuser from reading.
+	if (geteuid() != 0) {
+		cases.push_back({"write-only",
+		                 [](auto& d) {
+			                 d.write("data/player.json", R"({"best": 120})");
+			                 fs::permissions(d.path() / "data/player.json", fs::perms::owner_write);
+		                 },
+		                 {unreadable + "File \"data/player.json\" could not be opened for reading." + keptAside},
+		                 End::Runs,
+		                 {},
+		                 setAside,
+		                 {},
+		                 false,
+		                 aside});
 	}
 	runCases(cases);
 }

@@ -5,6 +5,9 @@
 #include "MY_Scene_Main.h"
 #include "MY_Scene_Menu.h"
 #include "Peep.h"
+#include "core/Clock.h"
+#include "core/Engine.h"
+#include "core/Step.h"
 #include "core/Timeout.h"
 #include "render/LowResolutionFrame.h"
 #include "render/StandardFrameBuffer.h"
@@ -42,6 +45,14 @@ protected:
 
 	void TearDown() override { stop(); }
 
+	/// Engine start-up once more in this process after `stop`, as a new run of the program
+	/// finds it: the clock from 0 and no frame made yet.
+	void restart() {
+		vesk::lastStepTime = 0.0;
+		vesk::step.targetFrameDuration = 0.0;
+		start();
+	}
+
 	void frame() override { ASSERT_TRUE(makeOneFrame()) << "every pass makes one frame"; }
 	void frames(int count) {
 		for (int i = 0; i < count && !HasFatalFailure(); ++i) {
@@ -65,6 +76,14 @@ protected:
 			const Timeout* ready = peep->pic2Timeout;
 			return peep->flashPending ||
 			       (ready->started && !ready->completed && ready->elapsedSeconds >= ready->targetSeconds - 0.1);
+		});
+	}
+
+	/// A photographer has just lifted its camera: its ready pose began in the last frame.
+	static bool aboutToLift(const MY_Scene_Main* main) {
+		return std::any_of(main->peeps.begin(), main->peeps.end(), [](const Peep* peep) {
+			const Timeout* ready = peep->pic2Timeout;
+			return ready->started && !ready->completed;
 		});
 	}
 

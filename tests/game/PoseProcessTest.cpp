@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -171,4 +172,39 @@ TEST(PoseStartedElsewhere, AnInstalledCopyStartedFromTheRootWorksInItsOwnFolder)
 
 	const std::string said = runFromElsewhere(prefix / "pose", "/");
 	EXPECT_NE(said.find("Working in \"" + prefix.string() + "\""), std::string::npos) << said;
+}
+
+// The game's window carries its name on a first run, and the name is written into the settings
+// the run creates; a settings file that names the window otherwise keeps its name.
+TEST_F(PoseProcess, TheWindowIsCalledPoseUnlessTheSettingsSayOtherwise) {
+	struct Case {
+		const char* name;
+		std::optional<std::string> config;
+		std::string title;
+	};
+	const Case cases[] = {
+	    {"a first run", std::nullopt, "Pose"},
+	    {"settings without a title", R"({"resolution": {"x": 128, "y": 128}})", "Pose"},
+	    {"settings naming it", R"({"resolution": {"x": 128, "y": 128}, "title": "Mine"})", "Mine"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		fs::remove_all(dir.path() / "data");
+		if (c.config) {
+			dir.write("data/config.json", *c.config);
+		}
+		VirtualDisplay display;
+		ASSERT_FALSE(display.name().empty()) << "no display of its own";
+		ChildProcess game(pose, dir.path(), {"DISPLAY=" + display.name()});
+		WindowKeys keys(display.name());
+		EXPECT_TRUE(keys.findWindow(c.title, 60s)) << game.output();
+		game.signal(SIGTERM);
+		EXPECT_EQ(game.wait(60s), 0) << game.output();
+		if (c.config) {
+			EXPECT_EQ(dir.read("data/config.json"), *c.config) << "the player's settings are kept";
+		} else {
+			EXPECT_NE(dir.read("data/config.json").find("\"title\" : \"Pose\""), std::string::npos)
+			    << dir.read("data/config.json");
+		}
+	}
 }

@@ -28,6 +28,20 @@ const std::filesystem::path references = std::filesystem::path(NIMBREL_SOURCE_DI
 	return ::testing::AssertionSuccess() << off << " pixels differ";
 }
 
+/// Pixels off in the top right corner, where the sign that teaches the button shows.
+int signPixelsOff(const Picture& picture, const Picture& reference) {
+	int off = 0;
+	for (int row = 0; row < 20; ++row) {
+		for (int x = 40; x < 64; ++x) {
+			const std::size_t at = static_cast<std::size_t>(((63 - row) * 64 + x) * 4);
+			const Picture a(picture.begin() + at, picture.begin() + at + 4);
+			const Picture b(reference.begin() + at, reference.begin() + at + 4);
+			off += pixelsOff(a, b);
+		}
+	}
+	return off;
+}
+
 Picture load(const std::string& name) {
 	return loadPicture(references / (name + ".png"), 64, 64);
 }
@@ -102,4 +116,46 @@ TEST_F(ReferenceFrames, ASeededRunLooksAsRecorded) {
 		}
 	}
 	EXPECT_FALSE(looksLike(altered, load("play")));
+}
+
+// A first round teaches the button when the first camera lifts; the round's score becomes the
+// best, kept for the next run, which shows it on the title and no longer teaches.
+TEST_F(ReferenceFrames, AFirstRoundTeachesAndItsBestIsKeptForTheNextRun) {
+	MY_Scene_Main* main = startPlaying();
+	ASSERT_NE(main, nullptr);
+	ASSERT_TRUE(main->teaching) << "a new player";
+	const auto lifted = [this] { return play() != nullptr && aboutToLift(play()); };
+	ASSERT_GT(framesUntil(lifted, 1200), 0) << "a camera lifts";
+	frame();
+	check("hint", framePixels(main));
+
+	// Posing takes the sign away; the pose then catches the flash.
+	press();
+	frame();
+	EXPECT_GT(signPixelsOff(framePixels(main), load("hint")), 200) << "the sign is gone";
+	ASSERT_GT(framesUntil([main] { return main->score > 0.0f; }, 120), 0) << "the pose caught the flash";
+	release();
+	main->energy = 0.0f;
+	frames(45);
+	ASSERT_EQ(game->currentSceneKey, "gameover");
+	check("ending-best", windowPicture());
+	click();
+	frames(40);
+	ASSERT_EQ(game->currentSceneKey, "menu");
+	check("menu-best", windowPicture());
+	EXPECT_EQ(dir.read("data/player.json"), "{\n\t\"best\" : 10,\n\t\"caught\" : true,\n\t\"rounds\" : 1\n}\n");
+
+	// The next run, with the record the first one left.
+	stop();
+	restart();
+	check("menu-best", windowPicture());
+	main = startPlaying();
+	ASSERT_NE(main, nullptr);
+	EXPECT_FALSE(main->teaching);
+	ASSERT_GT(framesUntil(lifted, 1200), 0) << "a camera lifts";
+	frame();
+	EXPECT_GT(signPixelsOff(framePixels(main), load("hint")), 200) << "no sign";
+	EXPECT_FALSE(main->hint->visible);
+	EXPECT_EQ(game->record.best, 10);
+	EXPECT_EQ(game->record.rounds, 2);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A game in-process, played by a script: frames of exactly 1/60 s through the clock seam, and
+// A game in-process, played by a script: frames of exactly one period through the clock seam, and
 // input handed straight to the Keyboard and Mouse listeners. The working folder must hold
 // "assets" and "data/config.json" before start(). ScriptedGame plays the real game; the
 // example's tests play its game the same way. Used by the game tests and by the soak, so it
@@ -22,7 +22,9 @@
 /// The engine on the scripted clock, and the frames of the game handed to `adopt` or `firstFrame`.
 class ScriptedEngine {
 public:
-	static constexpr double period = 1.0 / 60.0;
+	/// Seconds each frame moves the clock: one period of the configured "fps" (60 unless a
+	/// test plays at another rate).
+	double period = 1.0 / 60.0;
 
 	ScriptedEngine() = default;
 	ScriptedEngine(const ScriptedEngine&) = delete;

@@ -279,6 +279,53 @@ Canvas clickPrompt() {
 	return c;
 }
 
+Canvas bestBoard() {
+	Canvas c(64, 64);
+	// A tag in the corner: its outline runs along the two sides inside the frame.
+	const int x = 47, y = 48;
+	c.fillRect(x, y, 64 - x, 64 - y, pal::ink);
+	c.fillRect(x + 1, y + 1, 63 - x, 63 - y, pal::cream);
+	pixelfont::drawText(c, "BEST", x + 1, y + 2, pal::rose);
+	return c;
+}
+
+Canvas bestNewMark() {
+	Canvas c(64, 64);
+	outlinedText(c, "NEW!", 55, 41, pal::gold);
+	return c;
+}
+
+Canvas holdHint() {
+	Canvas c(64, 64);
+	// A sign in the top right corner, clear of the score, the energy bar and the poser: HOLD,
+	// over the two controls that pose, the left mouse button and the space bar, held down (the
+	// part to press in rose).
+	const int x = 41, y = 2, w = 22, h = 17;
+	c.fillRect(x + 1, y, w - 2, h, pal::ink);
+	c.fillRect(x, y + 1, w, h - 2, pal::ink);
+	c.fillRect(x + 1, y + 1, w - 2, h - 2, pal::cream);
+	pixelfont::drawTextCentred(c, "HOLD", x + w / 2, y + 2, pal::rose);
+	const Sprite mouse{{
+	    ".kkk.",
+	    "krkak",
+	    "krkak",
+	    "kkkkk",
+	    "kaaak",
+	    "kaaak",
+	    ".kkk.",
+	}};
+	c.sprite(mouse, x + 3, y + 8);
+	const Sprite spaceBar{{
+	    ".kkkkkkkkk.",
+	    "krrrrrrrrrk",
+	    "krrrrrrrrrk",
+	    "kgggggggggk",
+	    ".kkkkkkkkk.",
+	}};
+	c.sprite(spaceBar, x + 9, y + 10);
+	return c;
+}
+
 Canvas ending(int number) {
 	switch (number) {
 	case 1:

@@ -17,6 +17,14 @@ Canvas snapshot(int number);
 Canvas menu();
 /// "CLICK!" in a pill at the bottom, transparent elsewhere.
 Canvas clickPrompt();
+/// The best score's board in the bottom right corner, "BEST" lettered over the place the
+/// game writes the number; transparent elsewhere.
+Canvas bestBoard();
+/// "NEW!" over the best score's board, for a best the round just set.
+Canvas bestNewMark();
+/// The sign that teaches the button: "HOLD" over the mouse and the space bar, in the top
+/// right corner; transparent elsewhere.
+Canvas holdHint();
 /// Ending 1 (the worst) to 5 (the best).
 Canvas ending(int number);
 

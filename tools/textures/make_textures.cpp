@@ -41,6 +41,9 @@ std::vector<Output> gamePictures() {
 	}
 	out.push_back({"MENU.png", screens::menu()});
 	out.push_back({"CLICK.png", screens::clickPrompt()});
+	out.push_back({"BEST.png", screens::bestBoard()});
+	out.push_back({"BEST-NEW.png", screens::bestNewMark()});
+	out.push_back({"HOLD.png", screens::holdHint()});
 	for (int i = 1; i <= 5; ++i) {
 		out.push_back({"ENDING_" + std::to_string(i) + ".png", screens::ending(i)});
 	}
