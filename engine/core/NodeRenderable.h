@@ -5,7 +5,9 @@
 class MatrixStack;
 class RenderOptions;
 
-/// A node that draws. What `visible` suppresses is each implementation's choice.
+/// A node that draws. What `visible` suppresses is each implementation's choice. A node of a
+/// game's own that makes GL calls itself calls `vesk::flushGlState()` (render/GlBindings.h)
+/// first: that header says what such a node may leave behind.
 class NodeRenderable : public virtual Node {
 public:
 	NodeRenderable() {
