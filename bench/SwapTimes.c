@@ -32,8 +32,8 @@ void glfwSwapBuffers(GLFWwindow* window) {
 	real(window);
 	if (log >= 0) {
 		char line[64];
-		const int length = snprintf(line, sizeof line, "%.6f %.6f\n", seconds(CLOCK_MONOTONIC),
-		                            seconds(CLOCK_THREAD_CPUTIME_ID));
+		const int length =
+		    snprintf(line, sizeof line, "%.6f %.6f\n", seconds(CLOCK_MONOTONIC), seconds(CLOCK_THREAD_CPUTIME_ID));
 		if (length > 0 && write(log, line, (size_t)length) < 0) {
 			log = -1;
 		}

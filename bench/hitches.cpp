@@ -109,8 +109,8 @@ std::vector<Worst> playThrough(const fs::path& pose, const fs::path& swapLibrary
 	fs::remove_all(folder);
 	fs::create_directories(folder / "data");
 	fs::create_directory_symlink(fs::path(NIMBREL_SOURCE_DIR) / "assets", folder / "assets");
-	std::ofstream(folder / "data/config.json") << R"({"resolution": {"x": )" << windowSide << R"(, "y": )"
-	                                           << windowSide << R"(}, "fps": 60, "title": "Pose"})";
+	std::ofstream(folder / "data/config.json") << R"({"resolution": {"x": )" << windowSide << R"(, "y": )" << windowSide
+	                                           << R"(}, "fps": 60, "title": "Pose"})";
 	const fs::path swapLog = folder / "swaps.txt";
 
 	std::vector<Worst> worst;
