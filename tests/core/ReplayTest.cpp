@@ -334,7 +334,7 @@ TEST_F(ReplayFile, AReplayCutAtALineEndPlaysAsFarAsItGoes) {
 	                         "far as it goes"));
 }
 
-TEST_F(ReplayFile, HandsTheDevicesBackWithNothingHeld) {
+TEST_F(ReplayFile, HandsTheDevicesBackLettingGoOfWhatItHeld) {
 	dir.write("r.jsonl", header + "{\"t\":[1],\"keys\":[65],\"buttons\":[0],\"focused\":false}\n{\"end\":1}\n");
 	vesk::focused = true;
 	{
@@ -347,6 +347,9 @@ TEST_F(ReplayFile, HandsTheDevicesBackWithNothingHeld) {
 	}
 	EXPECT_FALSE(Keyboard::getInstance().keyDown(GLFW_KEY_A));
 	EXPECT_TRUE(Mouse::getInstance().buttonsDown.empty());
+	// What the replay held and nobody holds is let go, so what it started (a pose) ends.
+	EXPECT_TRUE(Keyboard::getInstance().keyJustUp(GLFW_KEY_A));
+	EXPECT_TRUE(Mouse::getInstance().leftJustReleased());
 	EXPECT_TRUE(vesk::focused) << "the window kept its focus all along";
 }
 

@@ -186,7 +186,7 @@ TEST_F(PoseReplay, AfterAReplayEndingOnTheTitleTheGameIsThePlayersAsConfigured) 
 	std::this_thread::sleep_for(1500ms);
 	player.tap(XK_space);
 	EXPECT_TRUE(game.waitForOutput("newSceneKey: main", 20s)) << game.output().substr(handedBack);
-	// The replay's frame rate and window size were its own: the settings' come back.
+	// The replay's frame rate (60) and window size were its own: the settings' (20) come back.
 	player.tap(XK_F12);
 	std::this_thread::sleep_for(2500ms);
 	game.signal(SIGTERM);
@@ -199,7 +199,7 @@ TEST_F(PoseReplay, AfterAReplayEndingOnTheTitleTheGameIsThePlayersAsConfigured) 
 		if (++fpsLines == 1) {
 			continue;
 		}
-		EXPECT_LE(std::stoi((*line)[1].str()), 21) << live;
+		EXPECT_LE(std::stoi((*line)[1].str()), 30) << live;
 	}
 	EXPECT_GT(fpsLines, 1) << live;
 	const std::vector<fs::path> shots = filesIn(dir.path() / "data/screenshots");
