@@ -13,7 +13,7 @@
 GameOver::GameOver(Game* game, float score)
     : MY_Scene_Base(game), ending(endingFor(score)), best(addPicture(this, ending)) {
 	if (auto* pose = dynamic_cast<MY_Game*>(game)) {
-		best.show(pose->record.best, pose->roundSetBest);
+		best.show(pose->roundBest, pose->roundSetBest);
 	}
 
 	doneTimeout = new Timeout(0.5, [this](vesk::Event*) {

@@ -81,8 +81,9 @@ void MY_Game::startRound() {
 	roundReplayed = replaying();
 	if (!roundReplayed) {
 		record.roundBegun();
-		main->teaching = record.teaches();
 	}
+	// A replay shows what the record shows, as the recorded round did, but changes nothing.
+	main->teaching = record.teaches();
 	scenes["main"] = main;
 }
 
@@ -90,7 +91,13 @@ void MY_Game::endRound(int score) {
 	if (!roundRecording.empty()) {
 		endedRoundScore = score;
 	}
-	roundSetBest = !roundReplayed && record.roundEnded(score);
+	if (roundReplayed) {
+		roundSetBest = score > record.best;
+		roundBest = std::max(score, record.best);
+		return;
+	}
+	roundSetBest = record.roundEnded(score);
+	roundBest = record.best;
 }
 
 void MY_Game::flashCaught() {

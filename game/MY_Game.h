@@ -32,6 +32,8 @@ public:
 	PlayerRecord record;
 	/// The round that ended last set a new best.
 	bool roundSetBest = false;
+	/// The best score with the round that ended last (a replayed round's counts here only).
+	int roundBest = 0;
 	/// The round being played was begun by a replay.
 	bool roundReplayed = false;
 

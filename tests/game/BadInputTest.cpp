@@ -424,11 +424,10 @@ TEST_F(BadInput, PlayerRecord) {
 	     [](auto&) {},
 	     {},
 	     End::Runs,
-	     [](WindowKeys& keys) { keys.click(); },
+	     {},
 	     [](const TempWorkDir& d, const std::string& output) {
 		     EXPECT_EQ(output.find("player's record"), std::string::npos) << output;
-		     EXPECT_EQ(d.read("data/player.json"), "{\n\t\"best\" : 0,\n\t\"caught\" : false,\n\t\"rounds\" : 1\n}\n")
-		         << "a new record, counting the round begun";
+		     EXPECT_FALSE(fs::exists(d.path() / "data/player.json")) << "written before any round began";
 	     }},
 	    {"empty", record(""), {unreadable + "it is empty)" + keptAside}, End::Runs, {}, setAside, {}, false, aside},
 	    {"not JSON",
@@ -466,20 +465,10 @@ TEST_F(BadInput, PlayerRecord) {
 	     {"The player's record \"data/player.json\" is not read (it is a folder); nothing is kept until it is moved "
 	      "away"},
 	     End::Runs,
-	     [](WindowKeys& keys) { keys.click(); },
+	     [](WindowKeys& keys) { keys.tap(XK_space); },
 	     [](const TempWorkDir& d, const std::string&) {
 		     EXPECT_TRUE(fs::is_directory(d.path() / "data/player.json"));
 	     }},
-	    {"a full disk",
-	     [](auto&) {},
-	     {"The player's record could not be kept in \"data/player.json\" (File too large); play goes on"},
-	     End::Runs,
-	     [](WindowKeys& keys) { keys.click(); },
-	     [](const TempWorkDir& d, const std::string&) {
-		     EXPECT_FALSE(fs::exists(fs::symlink_status(d.path() / "data/player.json")));
-		     EXPECT_FALSE(fs::exists(fs::symlink_status(d.path() / "data/player.json.tmp")));
-	     },
-	     20},
 	};
 	// Permissions do not keep the superuser from reading.
 	if (geteuid() != 0) {

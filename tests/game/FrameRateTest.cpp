@@ -2,7 +2,6 @@
 // at any frame rate, or the frame rate becomes a difficulty knob and best scores from
 // different machines mean nothing.
 #include "PoseGame.h"
-
 #include "audio/OpenAL_Sound.h"
 #include "content/AssetAudio.h"
 
@@ -25,8 +24,9 @@ protected:
 	/// One run at `fps`, the same poses at the same times: a pose from the round's first frame
 	/// for two seconds, then one second relaxed, then a flash that finds the player relaxed.
 	Seconds playAt(int fps) {
-		dir.write("data/config.json", R"({"resolution": {"x": 128, "y": 128}, "rngSeed": 20161, "title": "Pose", "fps": )" +
-		                                  std::to_string(fps) + "}");
+		dir.write("data/config.json",
+		          R"({"resolution": {"x": 128, "y": 128}, "rngSeed": 20161, "title": "Pose", "fps": )" +
+		              std::to_string(fps) + "}");
 		period = 1.0 / fps;
 		restart();
 		Seconds seen;

@@ -124,6 +124,8 @@ TEST_P(ReplayGame, PlaysTheRecordedRoundBackToTheSameEndingAndPictures) {
 	const bool fastest = GetParam() == ReplaySpeed::Fastest;
 	// Another seed in the settings: the replay brings its own.
 	writeConfig(7, R"("replay": ")" + replay + R"(", "replaySpeed": ")" + (fastest ? "fastest" : "recorded") + "\"");
+	// The player's record as the recorded round found it: a new player's, whom the round taught.
+	fs::remove(dir.path() / "data/player.json");
 	launch();
 	ASSERT_TRUE(game->replaying());
 	EXPECT_EQ(game->currentSceneKey, "main") << "a replay starts in its round";
@@ -144,6 +146,7 @@ TEST_P(ReplayGame, PlaysTheRecordedRoundBackToTheSameEndingAndPictures) {
 		EXPECT_TRUE(played.pictures[step] == picture) << "the frame of step " << step << " differs";
 	}
 	EXPECT_TRUE(fs::exists(dir.path() / replay)) << "the replay played is left as it was";
+	EXPECT_FALSE(fs::exists(dir.path() / "data/player.json")) << "a replay never changes the player's record";
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, ReplayGame, ::testing::Values(ReplaySpeed::Recorded, ReplaySpeed::Fastest),

@@ -110,6 +110,8 @@ TEST_F(PoseReplay, ARoundPlayedByAPersonPlaysBackToTheSameEnding) {
 
 	// As fast as it goes, with the step times the round had.
 	configure(R"(, "replaySpeed": "fastest", "replay": "data/replays/)" + kept[0].filename().string() + "\"");
+	// The player's record as the recorded round found it: a new player's, whom the round taught.
+	fs::remove(dir.path() / "data/player.json");
 	{
 		ChildProcess game(pose, dir.path(), {"DISPLAY=" + display.name()});
 		WindowKeys meddler(display.name());
