@@ -102,7 +102,7 @@ void TitleScene::update(Step* step) {
 
 void TitleScene::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 	vesk::clearFrameBuffer(glm::vec4(0.1f, 0.1f, 0.2f, 1.0f));
-	// The scene's own draw sets the frame's state (blending for the text); then the UI.
+	// The scene's nodes first, then the UI over them (the layer sets the blending its text needs).
 	Scene::render(matrixStack, renderOptions);
 	uiLayer->render(matrixStack, renderOptions);
 }
